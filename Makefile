@@ -1,0 +1,43 @@
+# The two set-up commands are `make run` and `make test`; everything else is for developers.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+
+.PHONY: run test build deps test-deps bench install fuzz soak clean
+
+deps:
+	@scripts/install-deps.sh run
+
+test-deps:
+	@scripts/install-deps.sh test
+
+build: deps
+	cmake -S . -B $(BUILD) -DLUMATREL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/lumatrel
+
+test: test-deps
+	@scripts/run-tests.sh
+
+bench:
+	@scripts/install-deps.sh bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DLUMATREL_BENCH=ON -DLUMATREL_TESTS=OFF >/dev/null
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	@scripts/run-bench.sh $(BUILD)-bench
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+fuzz:
+	@scripts/install-deps.sh test
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-600} scripts/run-fuzz.sh
+
+soak:
+	@scripts/install-deps.sh test
+	@scripts/run-soak.sh
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-*

@@ -1,0 +1,9 @@
+// The program's own top-level routines.
+#pragma once
+
+// The program entry: intro and prompt, the scope, the way back to text mode.
+void LumatrelMain();
+// Start values, intro, prompt, sample source binding, graphics, layout and status panel.
+void SetupScreen();
+// The acquisition loop: one pass per sample until the quit key.
+void RunScope();

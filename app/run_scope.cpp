@@ -1,0 +1,24 @@
+#include "app/drift.h"
+#include "app/program.h"
+#include "app/sample_source.h"
+#include "app/scope_state.h"
+#include "controls/handle_key.h"
+#include "display/trace_sweep.h"
+#include "platform/platform.h"
+
+void RunScope() {
+  platform::Host& host = platform::CurrentHost();
+  host.LoopStarts();
+  OpenSampleFile();
+  for (;;) {
+    host.PassStarts();
+    Scope.Sample = ReadSample();
+    if (Scope.Mode == 2 && Scope.TopOn == 1) DriftStep();
+    TraceStep();
+    if (KeyPressed()) {
+      HandleKey();
+      if (UpCase(Scope.LastKey) == 'Q') break;
+    }
+  }
+  CloseSampleFile();
+}

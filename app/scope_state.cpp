@@ -1,0 +1,3 @@
+#include "app/scope_state.h"
+
+ScopeState Scope;

@@ -1,0 +1,24 @@
+// The keyboard buffer between the hosts (which push key events) and KeyPressed/ReadKey.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keyboard/keystroke.h"
+
+namespace platform {
+
+inline constexpr int kKeyBufferSize = 15;  // as the PC BIOS's: a keystroke beyond it is dropped
+
+// Called by hosts for every key press.
+void PushKeyEvent(const KeyEvent& event);
+
+bool KeyBufferEmpty();
+Keystroke PopKeystroke();      // precondition: !KeyBufferEmpty()
+void DiscardKeys();            // the break empties the buffer
+int KeystrokesWaiting();       // keystrokes in the buffer
+int ExtendedStrokesWaiting();  // of those, extended ones (ascii 0)
+bool BreakRaised();
+void ClearBreak();
+void ResetKeyboard();          // empty buffer, no break (a fresh run)
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+// Counts of what the file services asked of the operating system (the replay tool reports them).
+#pragma once
+
+namespace platform {
+
+inline long DosReadCalls = 0;
+
+}  // namespace platform

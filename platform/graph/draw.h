@@ -1,0 +1,16 @@
+// The pixel rules of the drawing operations on the screen, with clipping at its edges.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+void DrawPixel(int x, int y, uint8_t colour);
+// Both ends included; a line and its reverse cover the same pixels.
+void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour);
+// Both corners included.
+void FillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+// Fills the 4-connected region around (x, y) of pixels not of the border colour.
+void FloodRegion(int x, int y, uint8_t border, uint8_t colour);
+
+}  // namespace platform

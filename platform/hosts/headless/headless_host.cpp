@@ -1,0 +1,63 @@
+#include "platform/hosts/headless/headless_host.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/console/keyboard_buffer.h"
+#include "platform/graph/ops_log.h"
+
+namespace platform {
+
+HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys, long max_passes,
+                           bool graphics_available)
+    : keys_(std::move(keys)), max_passes_(max_passes), graphics_available_(graphics_available) {
+  std::stable_sort(keys_.begin(), keys_.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.pass < b.pass; });
+}
+
+void HeadlessHost::PollKeys() {
+  if (!loop_started_) {
+    // At the prompt the keys enter one at a time, each when the line input asks for one.
+    if (KeyBufferEmpty() && next_ < keys_.size() && keys_[next_].pass == 0) {
+      PushKeyEvent(keys_[next_++].event);
+    }
+    return;
+  }
+  while (next_ < keys_.size() && keys_[next_].pass <= passes_started_) {
+    PushKeyEvent(keys_[next_++].event);
+  }
+}
+
+bool HeadlessHost::DeliverNext() {
+  // A key that delivers nothing (F11) enters nothing; the wait takes the next one.
+  while (next_ < keys_.size()) {
+    PushKeyEvent(keys_[next_++].event);
+    if (!KeyBufferEmpty()) return true;
+  }
+  return false;
+}
+
+void HeadlessHost::WaitForKey() {
+  if (!DeliverNext()) throw HostStop{HostStop::Reason::kWaiting};
+}
+
+void HeadlessHost::WaitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+void HeadlessHost::LoopStarts() {
+  loop_started_ = true;
+  if (max_passes_ == 0) throw HostStop{HostStop::Reason::kPasses};
+}
+
+void HeadlessHost::PassStarts() {
+  if (max_passes_ >= 0 && passes_started_ >= max_passes_) throw HostStop{HostStop::Reason::kPasses};
+  ++passes_started_;
+  if (OpsLog) LogOp("pass %ld", passes_started_);
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/hosts/real/real_host.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console/keyboard_buffer.h"
+#include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/terminal.h"
+#include "platform/keyboard/sdl_keys.h"
+#include "platform/program_end.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+// Events are taken at least this often while the loop runs flat out.
+constexpr int64_t kPumpEveryNs = 1 * kMs;
+// A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
+constexpr int64_t kLateFrameNs = 4 * kMs;
+// How long one rest lasts while the program waits for a key.
+constexpr int kIdleSliceMs = 5;
+
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void OnWindowKey(void*, const SDL_KeyboardEvent& key) {
+  PushKeyEvent(SdlKeyEvent(key.keysym.scancode, key.keysym.sym, key.keysym.mod));
+}
+
+}  // namespace
+
+RealHost::RealHost() = default;
+
+RealHost::~RealHost() { Shutdown(); }
+
+bool RealHost::Start() {
+  if (!TerminalOpen()) return false;
+  const char* term = std::getenv("TERM");
+  decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
+  started_ = true;
+  return true;
+}
+
+void RealHost::Shutdown() {
+  window_.Close();
+  if (started_) TerminalRestore();
+  started_ = false;
+}
+
+void RealHost::TextClear() { TerminalWrite("\x1b[H\x1b[2J"); }
+
+void RealHost::TextWrite(std::string_view bytes) { TerminalWrite(bytes); }
+
+void RealHost::TextMoveCursor(int row, int col) {
+  char seq[24];
+  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
+  TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
+}
+
+void RealHost::ReadTerminal() {
+  unsigned char bytes[256];
+  int n = TerminalReadAvailable(bytes, sizeof bytes);
+  int64_t now = 0;
+  if (n > 0) {
+    decoder_->Feed(bytes, static_cast<size_t>(n));
+    esc_deadline_ns_ = 0;
+  }
+  while (auto event = decoder_->Next()) PushKeyEvent(*event);
+  // A lone Esc is Esc once no more of a sequence follows within a short wait.
+  if (int wait = decoder_->WaitMs(); wait > 0) {
+    now = NowNs();
+    if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
+    if (now >= esc_deadline_ns_) {
+      esc_deadline_ns_ = 0;
+      if (auto event = decoder_->Flush()) PushKeyEvent(*event);
+      while (auto more = decoder_->Next()) PushKeyEvent(*more);
+    }
+  }
+}
+
+void RealHost::PumpAll(int timeout_ms) {
+  if (window_.IsOpen()) {
+    // The window's events are waited for; the terminal is looked at after each wait.
+    if (!window_.Pump(timeout_ms, OnWindowKey, nullptr)) ProgramEnd(255, Ending::kBreak);
+  } else if (timeout_ms > 0) {
+    pollfd p{TerminalFd(), POLLIN, 0};
+    ::poll(&p, 1, timeout_ms);
+  }
+  ReadTerminal();
+  next_pump_ns_ = NowNs() + kPumpEveryNs;
+}
+
+void RealHost::Present(int64_t now) {
+  window_.Present(Screen);
+  next_frame_ns_ = std::max(next_frame_ns_ + frame_ns_, now);
+}
+
+void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
+  if (window_.IsOpen() && now >= next_frame_ns_ + slack_ns) Present(now);
+}
+
+void RealHost::PollKeys() {
+  // Called once a pass: the clock is read only every 64th call.
+  if ((++poll_count_ & 63) != 0) return;
+  int64_t now = NowNs();
+  if (now >= next_pump_ns_) PumpAll(0);
+  PresentIfDue(now, kLateFrameNs);
+}
+
+void RealHost::WaitForKey() {
+  while (KeyBufferEmpty()) IdleWait();
+}
+
+void RealHost::IdleWait() {
+  PresentIfDue(NowNs(), 0);
+  PumpAll(kIdleSliceMs);
+}
+
+void RealHost::Delay(unsigned ms) {
+  int64_t now = NowNs();
+  // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
+  PresentIfDue(now, 0);
+  int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
+  if (ms == 0) {
+    if (now >= next_pump_ns_) PumpAll(0);
+    return;
+  }
+  for (;;) {
+    now = NowNs();
+    if (now >= deadline) break;
+    PresentIfDue(now, 0);
+    int64_t wait = std::min(deadline - now, next_frame_ns_ > now ? next_frame_ns_ - now : kMs);
+    PumpAll(static_cast<int>(std::max<int64_t>(wait / kMs, 1)));
+  }
+}
+
+bool RealHost::OpenGraphics() {
+  if (!window_.Open()) return false;
+  int hz = window_.RefreshHz();
+  frame_ns_ = 1'000'000'000 / (hz > 0 ? hz : 60);
+  next_frame_ns_ = NowNs();
+  return true;
+}
+
+void RealHost::CloseGraphics() { window_.Close(); }
+
+void RealHost::WaitReadable(int fd) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    int r = ::poll(&p, 1, 0);
+    if (r > 0 || (r < 0 && errno != EINTR)) return;
+    // Nothing yet: show the picture and keep the window answering while the data comes.
+    PresentIfDue(NowNs(), 0);
+    pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
+    ::poll(both, 2, window_.IsOpen() ? 2 : 10);
+    PumpAll(0);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The real host: text mode on the controlling terminal, graphics in an SDL2 window. Keys from
+// both fill one keyboard buffer. Frames are shown at the display's refresh rate from inside the
+// host's own calls, and always before a wait; the loop itself never waits for the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/hosts/real/sdl_window.h"
+#include "platform/keyboard/term_keys.h"
+
+namespace platform {
+
+class RealHost final : public Host {
+ public:
+  RealHost();
+  ~RealHost() override;
+  // Takes over the terminal; false when the process has no controlling terminal.
+  bool Start();
+  // Window closed, terminal restored.
+  void Shutdown();
+
+  void TextClear() override;
+  void TextWrite(std::string_view bytes) override;
+  void TextMoveCursor(int row, int col) override;
+  void PollKeys() override;
+  void WaitForKey() override;
+  void IdleWait() override;
+  void Delay(unsigned ms) override;
+  bool OpenGraphics() override;
+  void CloseGraphics() override;
+  void WaitReadable(int fd) override;
+
+ private:
+  void PumpAll(int timeout_ms);   // window events and terminal bytes, waiting up to timeout_ms
+  void ReadTerminal();
+  void PresentIfDue(int64_t now, int64_t slack_ns);
+  void Present(int64_t now);
+
+  SdlWindow window_;
+  std::unique_ptr<TermKeyDecoder> decoder_;
+  bool started_ = false;
+  uint32_t poll_count_ = 0;
+  int64_t next_pump_ns_ = 0;
+  int64_t next_frame_ns_ = 0;
+  int64_t frame_ns_ = 16'666'667;
+  int64_t esc_deadline_ns_ = 0;
+};
+
+}  // namespace platform

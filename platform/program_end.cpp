@@ -1,0 +1,26 @@
+#include "platform/program_end.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+void ProgramEnd(int code, Ending ending) { throw ProgramExit{code, ending}; }
+
+void RunError(int code, uint32_t place) {
+  char report[64];
+  int n = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", code,
+                        static_cast<unsigned>(place >> 16), static_cast<unsigned>(place & 0xFFFF));
+  // Straight to the process's standard output, past the console, so it follows redirection.
+  for (int done = 0; done < n;) {
+    ssize_t w = ::write(STDOUT_FILENO, report + done, static_cast<size_t>(n - done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<int>(w);
+  }
+  ProgramEnd(code, Ending::kRunError);
+}
+
+}  // namespace platform

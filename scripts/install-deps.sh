@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that this machine lacks: the build's for "run", and what the
+# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing) for "test".
+set -euo pipefail
+
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev hershey-fonts-data
+  libgtest-dev libgmock-dev)
+test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang
+  libclang-rt-14-dev sox git)
+bench_pkgs=(libbenchmark-dev valgrind)
+
+want=("${build_pkgs[@]}")
+case "${1:-run}" in
+  test) want+=("${test_pkgs[@]}") ;;
+  bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  sudo=(sudo)
+else
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them as root: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

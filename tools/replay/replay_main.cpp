@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "platform/keyboard/key_names.h"
+#include "tools/replay/replay.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool list_keys = false;
+  std::string error;
+  auto options = replay::ParseArgs(args, &list_keys, &error);
+  if (!options) {
+    std::fprintf(stderr, "lumatrel-replay: %s\n", error.c_str());
+    return 64;
+  }
+  if (list_keys) {
+    for (const std::string& line : platform::KeyListLines()) std::printf("%s\n", line.c_str());
+    return 0;
+  }
+  return replay::Run(*options).status;
+}

@@ -1,0 +1,106 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/program.h"
+#include "app/scope_state.h"
+#include "platform/console/crt.h"
+#include "platform/console/text_screen.h"
+#include "platform/files/dos_stats.h"
+#include "platform/graph/graph.h"
+#include "platform/graph/ops_log.h"
+#include "platform/program_end.h"
+#include "tools/replay/replay.h"
+
+namespace replay {
+
+namespace {
+
+void FreshRun() {
+  // A run left by the pass limit may hold its file open; the next run starts clean.
+  if (Scope.SampleFile.open && Scope.SampleFile.handle > 2) ::close(Scope.SampleFile.handle);
+  Scope = ScopeState{};
+  RandomSeed = 0;
+  platform::ResetConsole();
+  platform::ResetGraphics();
+  platform::Text.Clear();
+  platform::DosReadCalls = 0;
+}
+
+const char* EndingName(platform::Ending e) {
+  switch (e) {
+    case platform::Ending::kNormal:
+      return "quit";
+    case platform::Ending::kRunError:
+      return "error";
+    case platform::Ending::kBreak:
+      return "break";
+    case platform::Ending::kGraphics:
+      return "graphics";
+  }
+  return "quit";
+}
+
+}  // namespace
+
+Result Run(const Options& options) {
+  FreshRun();
+  std::vector<platform::ScriptedKey> keys = options.keys;
+  if (options.line) {
+    // The line's characters and Enter come after the prompt's --key 0: keystrokes.
+    std::vector<platform::ScriptedKey> typed;
+    for (char c : *options.line) {
+      typed.push_back({0, {platform::KeyEvent::Kind::kKeystroke,
+                           {static_cast<uint8_t>(c), 0}}});
+    }
+    typed.push_back({0, {platform::KeyEvent::Kind::kKeystroke, {13, 0x1C}}});
+    auto at = keys.begin();
+    while (at != keys.end() && at->pass == 0) ++at;
+    keys.insert(at, typed.begin(), typed.end());
+  } else if (std::none_of(keys.begin(), keys.end(), [](auto& k) { return k.pass == 0; })) {
+    keys.insert(keys.begin(), {0, {platform::KeyEvent::Kind::kKeystroke, {13, 0x1C}}});
+  }
+
+  platform::HeadlessHost host(std::move(keys), options.passes, options.graphics);
+  platform::InstallHost(&host);
+  Result result;
+  std::string ops;
+  bool log = options.record_ops || !options.ops.empty();
+  platform::OpsLog = log ? &ops : nullptr;
+  try {
+    LumatrelMain();
+  } catch (const platform::ProgramExit& end) {
+    result.by_program = true;
+    result.exit_code = end.code;
+    result.ended = EndingName(end.ending);
+  } catch (const platform::HostStop& stop) {
+    result.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
+  }
+  platform::OpsLog = nullptr;
+  result.status = result.by_program ? result.exit_code : 0;
+  result.clock_ms = host.ClockMs();
+  long started = host.PassesStarted();
+  // A pass counts once its key poll has run: the one Q ends does, one cut short does not.
+  if (result.ended == "quit" || result.ended == "passes") {
+    result.passes = started;
+  } else {
+    result.passes = started > 0 ? started - 1 : 0;
+  }
+  // Only a failed read keeps pass 1 from giving Sample its value.
+  result.sample_set = started > 1 || (started == 1 && result.ended != "error");
+  result.graphics_started = platform::GraphicsEverStarted();
+  result.ops = std::move(ops);
+  if (!options.ops.empty()) {
+    if (FILE* f = std::fopen(options.ops.c_str(), "w")) {
+      std::fwrite(result.ops.data(), 1, result.ops.size(), f);
+      std::fclose(f);
+    }
+  }
+  if (!options.png.empty() && result.graphics_started) WritePng(options.png);
+  if (!options.screen.empty()) WriteScreen(options.screen);
+  if (!options.state.empty()) WriteState(options.state, result);
+  return result;
+}
+
+}  // namespace replay
