@@ -2,4 +2,6 @@
 
 #include "platform/platform.h"
 
-void BarRect(const Rect& r) { Bar(r.x1, r.y1, r.x2, r.y2); }
+void BarRect(const Rect& r) {
+  Bar(r.x1, r.y1, r.x2, r.y2);
+}

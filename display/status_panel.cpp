@@ -21,7 +21,9 @@ std::string_view NumberText(int value) {
   return Scope.NumText.View();
 }
 
-std::string_view OnOff(int flag) { return flag == 1 ? "On" : "Off"; }
+std::string_view OnOff(int flag) {
+  return flag == 1 ? "On" : "Off";
+}
 
 // The value shown in a row, as the state stands now.
 std::string_view RowValue(int row) {

@@ -14,6 +14,8 @@ Host& CurrentHost() {
   return *g_host;
 }
 
-void InstallHost(Host* host) { g_host = host; }
+void InstallHost(Host* host) {
+  g_host = host;
+}
 
 }  // namespace platform

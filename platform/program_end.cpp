@@ -7,7 +7,9 @@
 
 namespace platform {
 
-void ProgramEnd(int code, Ending ending) { throw ProgramExit{code, ending}; }
+void ProgramEnd(int code, Ending ending) {
+  throw ProgramExit{code, ending};
+}
 
 void RunError(int code, uint32_t place) {
   char report[64];

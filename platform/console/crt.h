@@ -26,7 +26,9 @@ namespace platform {
 
 // Something was drawn: KeyPressed polls since then are not back to back.
 inline int KeyPollsInARow = 0;
-inline void NoteActivity() { KeyPollsInARow = 0; }
+inline void NoteActivity() {
+  KeyPollsInARow = 0;
+}
 
 // Characters ReadKey would return without waiting (an extended key counts 2 until its 0 is read).
 int CharactersWaiting();

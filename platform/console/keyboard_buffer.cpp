@@ -19,7 +19,9 @@ void PushKeyEvent(const KeyEvent& event) {
   ++g_count;
 }
 
-bool KeyBufferEmpty() { return g_count == 0; }
+bool KeyBufferEmpty() {
+  return g_count == 0;
+}
 
 Keystroke PopKeystroke() {
   Keystroke k = g_ring[g_head];
@@ -33,15 +35,21 @@ void DiscardKeys() {
   g_count = 0;
 }
 
-int KeystrokesWaiting() { return g_count; }
+int KeystrokesWaiting() {
+  return g_count;
+}
 
 int ExtendedStrokesWaiting() {
   int n = 0;
   for (int i = 0; i < g_count; ++i) n += g_ring[(g_head + i) % kKeyBufferSize].ascii == 0;
   return n;
 }
-bool BreakRaised() { return g_break; }
-void ClearBreak() { g_break = false; }
+bool BreakRaised() {
+  return g_break;
+}
+void ClearBreak() {
+  g_break = false;
+}
 
 void ResetKeyboard() {
   DiscardKeys();

@@ -19,6 +19,6 @@ int KeystrokesWaiting();       // keystrokes in the buffer
 int ExtendedStrokesWaiting();  // of those, extended ones (ascii 0)
 bool BreakRaised();
 void ClearBreak();
-void ResetKeyboard();          // empty buffer, no break (a fresh run)
+void ResetKeyboard();  // empty buffer, no break (a fresh run)
 
 }  // namespace platform

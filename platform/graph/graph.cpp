@@ -36,14 +36,22 @@ inline void Enter() {
 }
 
 // Pattern 0 is the empty fill, which paints the background colour.
-uint8_t FillColour() { return g.fill_pattern == 0 ? 0 : g.fill_colour; }
+uint8_t FillColour() {
+  return g.fill_pattern == 0 ? 0 : g.fill_colour;
+}
 
-void TextStroke(void*, int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2, g.colour); }
+void TextStroke(void*, int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y2, g.colour);
+}
 
 }  // namespace
 
-bool GraphicsOn() { return g.on; }
-bool GraphicsEverStarted() { return g_ever_started; }
+bool GraphicsOn() {
+  return g.on;
+}
+bool GraphicsEverStarted() {
+  return g_ever_started;
+}
 
 void ResetGraphics() {
   g = GraphState{};

@@ -25,6 +25,6 @@ namespace platform {
 
 bool GraphicsOn();
 bool GraphicsEverStarted();  // since the last reset
-void ResetGraphics();  // a fresh run: graphics off, defaults, screen black
+void ResetGraphics();        // a fresh run: graphics off, defaults, screen black
 
 }  // namespace platform

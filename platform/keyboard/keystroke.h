@@ -21,6 +21,8 @@ struct KeyEvent {
   Keystroke stroke;
 };
 
-inline bool operator==(Keystroke a, Keystroke b) { return a.ascii == b.ascii && a.scan == b.scan; }
+inline bool operator==(Keystroke a, Keystroke b) {
+  return a.ascii == b.ascii && a.scan == b.scan;
+}
 
 }  // namespace platform

@@ -20,9 +20,9 @@ struct Options {
 };
 
 struct Result {
-  std::string ended;  // quit, passes, waiting, error, break, graphics
-  int exit_code = 0;  // the program's own
-  int status = 0;     // the tool's exit status
+  std::string ended;        // quit, passes, waiting, error, break, graphics
+  int exit_code = 0;        // the program's own
+  int status = 0;           // the tool's exit status
   bool by_program = false;  // the program ended itself (not the pass limit or the script)
   long passes = 0;
   bool sample_set = false;  // Sample has had its first value

@@ -66,7 +66,8 @@ bool WritePng(const std::string& path) {
 bool WriteScreen(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
-  for (int r = 0; r < platform::kTextRows; ++r) std::fprintf(f, "%s\n", platform::Text.Line(r).c_str());
+  for (int r = 0; r < platform::kTextRows; ++r)
+    std::fprintf(f, "%s\n", platform::Text.Line(r).c_str());
   std::fprintf(f, "cursor=%d,%d\n", platform::Text.row + 1, platform::Text.col + 1);
   return std::fclose(f) == 0;
 }

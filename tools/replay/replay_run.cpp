@@ -51,8 +51,7 @@ Result Run(const Options& options) {
     // The line's characters and Enter come after the prompt's --key 0: keystrokes.
     std::vector<platform::ScriptedKey> typed;
     for (char c : *options.line) {
-      typed.push_back({0, {platform::KeyEvent::Kind::kKeystroke,
-                           {static_cast<uint8_t>(c), 0}}});
+      typed.push_back({0, {platform::KeyEvent::Kind::kKeystroke, {static_cast<uint8_t>(c), 0}}});
     }
     typed.push_back({0, {platform::KeyEvent::Kind::kKeystroke, {13, 0x1C}}});
     auto at = keys.begin();

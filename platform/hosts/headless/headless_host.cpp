@@ -10,8 +10,7 @@
 
 namespace platform {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys, long max_passes,
-                           bool graphics_available)
+HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys, long max_passes, bool graphics_available)
     : keys_(std::move(keys)), max_passes_(max_passes), graphics_available_(graphics_available) {
   std::stable_sort(keys_.begin(), keys_.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.pass < b.pass; });

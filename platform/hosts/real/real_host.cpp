@@ -40,7 +40,9 @@ void OnWindowKey(void*, const SDL_KeyboardEvent& key) {
 
 RealHost::RealHost() = default;
 
-RealHost::~RealHost() { Shutdown(); }
+RealHost::~RealHost() {
+  Shutdown();
+}
 
 bool RealHost::Start() {
   if (!TerminalOpen()) return false;
@@ -56,9 +58,13 @@ void RealHost::Shutdown() {
   started_ = false;
 }
 
-void RealHost::TextClear() { TerminalWrite("\x1b[H\x1b[2J"); }
+void RealHost::TextClear() {
+  TerminalWrite("\x1b[H\x1b[2J");
+}
 
-void RealHost::TextWrite(std::string_view bytes) { TerminalWrite(bytes); }
+void RealHost::TextWrite(std::string_view bytes) {
+  TerminalWrite(bytes);
+}
 
 void RealHost::TextMoveCursor(int row, int col) {
   char seq[24];
@@ -151,7 +157,9 @@ bool RealHost::OpenGraphics() {
   return true;
 }
 
-void RealHost::CloseGraphics() { window_.Close(); }
+void RealHost::CloseGraphics() {
+  window_.Close();
+}
 
 void RealHost::WaitReadable(int fd) {
   for (;;) {

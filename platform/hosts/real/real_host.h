@@ -33,7 +33,7 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
 
  private:
-  void PumpAll(int timeout_ms);   // window events and terminal bytes, waiting up to timeout_ms
+  void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);

@@ -87,7 +87,9 @@ void TerminalRestore() {
   }
 }
 
-int TerminalFd() { return g_fd; }
+int TerminalFd() {
+  return g_fd;
+}
 
 void TerminalWrite(std::string_view bytes) {
   size_t done = 0;

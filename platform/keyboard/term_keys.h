@@ -1,0 +1,48 @@
+// Terminal input bytes to the keys a PC BIOS keyboard read would deliver.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "platform/keyboard/keystroke.h"
+
+struct TermKey;  // libtermkey
+
+namespace platform {
+
+// Decodes what xterm, VTE, tmux/screen and the Linux console send: cursor and editing keys and
+// F1..F12 with Shift/Ctrl/Alt, Alt+key as an Esc prefix, control characters as Ctrl+letter
+// keystrokes. Byte 3 (Ctrl+C) is the break, for a terminal has no Ctrl+Break. Bytes 0x80 and up
+// are passed on one by one as {byte, 0}, so UTF-8 reaches the program as its bytes. Only
+// keystrokes fn 00h can deliver and breaks come out; everything else is dropped.
+class TermKeyDecoder {
+ public:
+  explicit TermKeyDecoder(const char* term);  // term: the TERM name, for its terminfo keys
+  ~TermKeyDecoder();
+  TermKeyDecoder(const TermKeyDecoder&) = delete;
+  TermKeyDecoder& operator=(const TermKeyDecoder&) = delete;
+
+  void Feed(const uint8_t* data, size_t n);
+
+  // The next decoded key, if any.
+  std::optional<KeyEvent> Next();
+
+  // > 0 while the bytes fed so far end in an incomplete sequence (a lone Esc is one): without
+  // more input for this many milliseconds, call Flush.
+  int WaitMs() const;
+
+  // Takes the held bytes as they stand (a lone Esc becomes Esc). Returns the first key that
+  // gives; any others follow from Next.
+  std::optional<KeyEvent> Flush();
+
+ private:
+  void Drain(bool force);
+  void Pass(const uint8_t* data, size_t n);
+
+  TermKey* tk_;
+  std::deque<KeyEvent> ready_;
+};
+
+}  // namespace platform
