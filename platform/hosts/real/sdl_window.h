@@ -1,0 +1,56 @@
+// The graphics screen on the desktop: one SDL2 window showing the 640x480 framebuffer at a whole
+// scale, so every screen pixel stays a sharp square block at any window or full-screen size.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/graph/framebuffer.h"
+
+namespace platform {
+
+class SdlWindow {
+ public:
+  using KeyHandler = void (*)(void* ctx, const SDL_KeyboardEvent& key);
+
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow() { Close(); }
+
+  // Opens the window "Lumatrel" at the largest whole scale of 640x480 that fits the desktop's
+  // usable area (at least 1). False, with SDL video shut again, when no display can be opened.
+  bool Open();
+  // Window gone and SDL video shut; safe to call when already closed.
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+  // Shows the framebuffer now. Never waits for the display's vertical blank: the caller paces.
+  void Present(const Framebuffer& fb);
+
+  // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
+  // presses (repeats too) go to on_key, except F11, which toggles full screen. False when the
+  // window was asked to close.
+  bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
+
+  // The refresh rate of the display the window is on; 60 when it is not known.
+  int RefreshHz() const;
+
+  // The SDL window itself while open (null when closed), for tests and diagnostics.
+  SDL_Window* sdl_window() const { return window_; }
+
+ private:
+  void Draw();
+  void ToggleFullscreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::array<uint32_t, 16> lut_{};  // palette index -> texture pixel
+  bool has_frame_ = false;
+  bool video_started_ = false;
+};
+
+}  // namespace platform
