@@ -24,10 +24,14 @@ void Delay(unsigned ms);
 
 namespace platform {
 
-// Something was drawn: KeyPressed polls since then are not back to back.
+// KeyPressed polls since the last drawing or wait; two in a row mean the program waits for a key.
 inline int KeyPollsInARow = 0;
-inline void NoteActivity() {
+// The screen may differ from what the host last showed.
+inline bool ScreenChanged = false;
+inline void NoteActivity() { KeyPollsInARow = 0; }
+inline void NoteDrawing() {
   KeyPollsInARow = 0;
+  ScreenChanged = true;
 }
 
 // Characters ReadKey would return without waiting (an extended key counts 2 until its 0 is read).

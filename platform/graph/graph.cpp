@@ -27,7 +27,7 @@ bool g_ever_started = false;
 
 // Every operation but CloseGraph starts here: with graphics off it ends the program.
 inline void Enter() {
-  NoteActivity();
+  NoteDrawing();
   if (g.on) [[likely]]
     return;
   WriteText("BGI Error: Graphics not initialized (use InitGraph)");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/terminal.h"
@@ -107,11 +108,13 @@ void RealHost::PumpAll(int timeout_ms) {
 
 void RealHost::Present(int64_t now) {
   window_.Present(Screen);
+  ScreenChanged = false;
   next_frame_ns_ = std::max(next_frame_ns_ + frame_ns_, now);
 }
 
 void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
-  if (window_.IsOpen() && now >= next_frame_ns_ + slack_ns) Present(now);
+  // An unchanged picture is not shown again: a pause or a long wait costs no frames.
+  if (ScreenChanged && window_.IsOpen() && now >= next_frame_ns_ + slack_ns) Present(now);
 }
 
 void RealHost::PollKeys() {
