@@ -1,15 +1,14 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-
 // Set before SDL starts: the host owns the signals, and the window must leave the rest of the
-// desktop alone (no input grabs, no vsync waits, no compositor bypass while windowed).
+// desktop alone (no input grabs, no vsync waits, no compositor bypass).
 void SetHints() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -18,6 +17,8 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Lumatrel");
+  // The software renderer should draw straight into the window, not through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
@@ -27,18 +28,37 @@ int FitScale(const SDL_Rect& area) {
   return std::max(1, std::min(area.w / kScreenWidth, area.h / kScreenHeight));
 }
 
+// SDL's software renderer by default: a 640x480 picture scaled by whole numbers needs no GPU,
+// and not loading OpenGL keeps the process small (on Xvfb or in a VM, GL is itself a CPU
+// rasteriser that costs some 50 MB and more time per frame). SDL_RENDER_DRIVER still chooses.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* renderer = nullptr;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
 }
 
+// The texture in the window's own pixel format lets the software renderer copy without
+// converting; any 32-bit format works with the lookup table.
+Uint32 TextureFormat(SDL_Window* window, SDL_Renderer* renderer) {
+  const Uint32 native = SDL_GetWindowPixelFormat(window);
+  SDL_RendererInfo info;
+  if (!SDL_ISPIXELFORMAT_FOURCC(native) && SDL_BYTESPERPIXEL(native) == 4 &&
+      SDL_GetRendererInfo(renderer, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      if (info.texture_formats[i] == native) return native;
+    }
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 // Events the window never uses, dropped before they reach the queue.
 constexpr Uint32 kIgnoredEvents[] = {
-    SDL_MOUSEMOTION,  SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-    SDL_FINGERDOWN,   SDL_FINGERUP,        SDL_FINGERMOTION,  SDL_TEXTINPUT,
-    SDL_TEXTEDITING,  SDL_KEYUP,           SDL_DROPFILE,      SDL_DROPTEXT,
-    SDL_DROPBEGIN,    SDL_DROPCOMPLETE,
+    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,   SDL_FINGERDOWN,
+    SDL_FINGERUP,    SDL_FINGERMOTION,    SDL_TEXTINPUT,     SDL_TEXTEDITING,  SDL_KEYUP,
+    SDL_DROPFILE,    SDL_DROPTEXT,        SDL_DROPBEGIN,     SDL_DROPCOMPLETE,
 };
 
 }  // namespace
@@ -56,11 +76,13 @@ bool SdlWindow::Open() {
                              kScreenWidth * scale, kScreenHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ != nullptr) renderer_ = CreateRenderer(window_);
+  Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+    texture_format = TextureFormat(window_, renderer_);
+    texture_ = SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_STREAMING,
                                  kScreenWidth, kScreenHeight);
   }
-  SDL_PixelFormat* format = SDL_AllocFormat(kTextureFormat);
+  SDL_PixelFormat* format = SDL_AllocFormat(texture_format);
   if (texture_ == nullptr || format == nullptr) {
     SDL_FreeFormat(format);
     Close();
@@ -75,6 +97,7 @@ bool SdlWindow::Open() {
 
   for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
   SDL_StopTextInput();
+  SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   has_frame_ = false;
   SDL_ShowWindow(window_);
@@ -96,6 +119,9 @@ void SdlWindow::Close() {
 
 void SdlWindow::Present(const Framebuffer& fb) {
   if (!IsOpen()) return;
+  // The host presents at the refresh rate whether or not anything was drawn; a frame already
+  // on screen stays there (expose and resize draw it again).
+  if (has_frame_ && fb.pixels == shown_.pixels) return;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -106,6 +132,7 @@ void SdlWindow::Present(const Framebuffer& fb) {
     src += kScreenWidth;
   }
   SDL_UnlockTexture(texture_);
+  shown_.pixels = fb.pixels;
   has_frame_ = true;
   Draw();
 }
@@ -128,7 +155,16 @@ void SdlWindow::Draw() {
 
 void SdlWindow::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    // Without a window manager nobody restores the size, and SDL would go on drawing for the
+    // full-screen one.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  }
   // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -138,8 +174,8 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
   bool open = true;
   bool redraw = false;
   SDL_Event event;
-  bool have = timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) != 0
-                             : SDL_PollEvent(&event) != 0;
+  bool have =
+      timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) != 0 : SDL_PollEvent(&event) != 0;
   for (; have; have = SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:

@@ -27,7 +27,8 @@ class SdlWindow {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
-  // Shows the framebuffer now. Never waits for the display's vertical blank: the caller paces.
+  // Shows the framebuffer now; costs only a compare when it equals the frame already shown.
+  // Never waits for the display's vertical blank: the caller paces.
   void Present(const Framebuffer& fb);
 
   // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
@@ -49,8 +50,11 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::array<uint32_t, 16> lut_{};  // palette index -> texture pixel
+  Framebuffer shown_;               // what the texture holds, valid once has_frame_
   bool has_frame_ = false;
   bool video_started_ = false;
+  int windowed_w_ = 0;  // the size to return to from full screen
+  int windowed_h_ = 0;
 };
 
 }  // namespace platform
