@@ -2,7 +2,9 @@
 
 #include <termkey.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/keyboard/pc_keyboard.h"
 
@@ -11,6 +13,11 @@ namespace {
 
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int kEscWaitMs = 50;
+constexpr uint8_t kEscByte = 0x1B;
+// Key sequences are short; a longer one is no key.
+constexpr size_t kLongestSequence = 32;
+constexpr size_t kMostArguments = 8;
+constexpr size_t kLongestArgument = 7;  // digits
 
 KeyMods ModsOf(int modifiers) {
   return {.shift = (modifiers & TERMKEY_KEYMOD_SHIFT) != 0,
@@ -48,9 +55,10 @@ KeyEvent FunctionKey(int number, KeyMods mods) {
   return BiosKeyEvent(kKeys[index % 12], Combine(mods, kGroups[index / 12]));
 }
 
-KeyEvent SymKey(TermKeySym sym, KeyMods mods) {
+KeyEvent SymKey(int sym, KeyMods mods) {
   constexpr bool kDigits = true;  // an application keypad sends its keys as digits
-  switch (sym) {
+  if (sym < 0 || sym >= TERMKEY_N_SYMS) return {};
+  switch (static_cast<TermKeySym>(sym)) {
     case TERMKEY_SYM_BACKSPACE:
     case TERMKEY_SYM_DEL:
       return BiosKeyEvent(PcKey::kBackspace, mods);
@@ -143,18 +151,65 @@ KeyEvent CharKey(long codepoint, KeyMods mods) {
   return BiosKeyEvent(typed->key, mods);
 }
 
-KeyEvent Translate(const TermKeyKey& key) {
+// libtermkey 0.22 can fill in a key from arguments a malformed sequence lacks (ESC [;u), so
+// its enum fields are read as plain numbers and checked.
+struct RawKey {
+  int type;
+  int sym;
+  long codepoint;
+  int number;
+  int modifiers;
+};
+
+RawKey Unpack(const TermKeyKey& key) {
+  RawKey raw;
+  std::memcpy(&raw.type, &key.type, sizeof raw.type);
+  std::memcpy(&raw.sym, &key.code.sym, sizeof raw.sym);
+  raw.codepoint = key.code.codepoint;
+  raw.number = key.code.number;
+  raw.modifiers = key.modifiers;
+  return raw;
+}
+
+KeyEvent Translate(const RawKey& key) {
   const KeyMods mods = ModsOf(key.modifiers);
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:
-      return CharKey(key.code.codepoint, mods);
+      return CharKey(key.codepoint, mods);
     case TERMKEY_TYPE_FUNCTION:
-      return FunctionKey(key.code.number, mods);
+      return FunctionKey(key.number, mods);
     case TERMKEY_TYPE_KEYSYM:
-      return SymKey(key.code.sym, mods);
+      return SymKey(key.sym, mods);
     default:
       return {};  // mouse, reports, DCS/OSC strings, unknown CSI
   }
+}
+
+// Whether libtermkey 0.22 reads this whole ESC [ ... sequence without harm. It keeps 16 arguments
+// on its stack unchecked, and makes a key of arguments that are not there (ESC [u, ESC [27~), which
+// can crash it. Key sequences have a few plain numbers only.
+bool ReadsSafely(std::string_view sequence) {
+  const std::string_view params = sequence.substr(2, sequence.size() - 3);
+  const char final_byte = sequence.back();
+  std::string_view fields[kMostArguments];
+  size_t count = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= params.size(); ++i) {
+    if (i < params.size() && params[i] >= '0' && params[i] <= '9') continue;
+    if (i < params.size() && params[i] != ';') return false;
+    if (count == kMostArguments || i - start > kLongestArgument) return false;
+    fields[count++] = params.substr(start, i - start);
+    start = i + 1;
+  }
+  if (final_byte == 'u') return !fields[0].empty();
+  if (final_byte == '~' && fields[0] == "27") return count >= 3 && !fields[2].empty();
+  return true;
+}
+
+// libtermkey takes what fits in its buffer; it answers (size_t)-1 when nothing does.
+size_t PushSome(TermKey* tk, const char* data, size_t n) {
+  const size_t pushed = termkey_push_bytes(tk, data, n);
+  return pushed == static_cast<size_t>(-1) ? 0 : pushed;
 }
 
 }  // namespace
@@ -173,26 +228,96 @@ TermKeyDecoder::~TermKeyDecoder() {
 }
 
 void TermKeyDecoder::Feed(const uint8_t* data, size_t n) {
-  // libtermkey reads 0x80..0x9F as C1 controls (0x9B as CSI, 0x8F as SS3), which would eat the
-  // continuation bytes of UTF-8; such bytes go round it.
-  size_t start = 0;
+  std::string pass;
   for (size_t i = 0; i < n; ++i) {
-    if (data[i] < 0x80) continue;
-    Pass(data + start, i - start);
-    Drain(true);  // no sequence goes on across a high byte
+    if (data[i] < 0x80) {
+      Frame(data[i], pass);
+      continue;
+    }
+    // libtermkey reads 0x80..0x9F as C1 controls (0x9B as CSI, 0x8F as SS3), which would eat the
+    // continuation bytes of UTF-8; such bytes go round it, and no sequence goes on across them.
+    Pass(pass);
+    pass.clear();
+    EndSequence();
     ready_.push_back(Raw(data[i]));
-    start = i + 1;
   }
-  Pass(data + start, n - start);
+  Pass(pass);
 }
 
-void TermKeyDecoder::Pass(const uint8_t* data, size_t n) {
+// libtermkey is given control sequences (ESC [ ... final) only whole, and none with intermediate
+// bytes (0x20..0x2F): no key is sent so, and libtermkey 0.22 crashes on some of them. A control
+// character cuts an unfinished sequence short, so that Ctrl+C or Enter is never lost in one.
+void TermKeyDecoder::Frame(uint8_t byte, std::string& pass) {
+  const auto c = static_cast<char>(byte);
+  const bool control = byte < 0x20 || byte == 0x7F;
+  const bool final_byte = byte >= 0x40 && byte <= 0x7E;
+  if (skipping_) {
+    if (!control) {
+      skipping_ = !final_byte;
+      return;
+    }
+    skipping_ = false;
+  }
+  if (held_.empty()) {
+    (byte == kEscByte ? held_ : pass).push_back(c);
+    return;
+  }
+  if (held_.size() == 1) {  // an Esc
+    if (c == '[') {
+      held_.push_back(c);
+      return;
+    }
+    pass += held_;
+    held_.clear();
+    Frame(byte, pass);
+    return;
+  }
+  if (control) {
+    DropHeld(pass);
+    Frame(byte, pass);
+    return;
+  }
+  if ((byte >= 0x20 && byte <= 0x2F) || held_.size() >= kLongestSequence) {
+    DropHeld(pass);
+    skipping_ = !final_byte;
+    return;
+  }
+  held_.push_back(c);
+  if (!final_byte) return;
+  if (ReadsSafely(held_)) {
+    pass += held_;
+    held_.clear();
+  } else {
+    DropHeld(pass);
+  }
+}
+
+// What libtermkey holds is over as well: an Esc before the dropped sequence (ESC ESC [ ...) must
+// not join the bytes after it.
+void TermKeyDecoder::DropHeld(std::string& pass) {
+  held_.clear();
+  Pass(pass);
+  pass.clear();
+  Drain(true);
+}
+
+// The bytes so far are all there is: a held Esc is Esc, an unfinished sequence is dropped.
+void TermKeyDecoder::EndSequence() {
+  skipping_ = false;
+  if (held_.size() == 1) Pass(held_);
+  held_.clear();
+  Drain(true);
+}
+
+void TermKeyDecoder::Pass(const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t n = bytes.size();
   while (n > 0) {
-    size_t pushed = termkey_push_bytes(tk_, reinterpret_cast<const char*>(data), n);
+    size_t pushed = PushSome(tk_, data, n);
     if (pushed == 0) {
-      // The buffer is full of one unfinished sequence: it is over.
+      // The buffer is full of one unfinished string (DCS, OSC): it is over.
       Drain(true);
-      pushed = termkey_push_bytes(tk_, reinterpret_cast<const char*>(data), n);
+      pushed = PushSome(tk_, data, n);
       if (pushed == 0) return;
     }
     data += pushed;
@@ -203,14 +328,20 @@ void TermKeyDecoder::Pass(const uint8_t* data, size_t n) {
 
 void TermKeyDecoder::Drain(bool force) {
   TermKeyKey key;
-  while ((force ? termkey_getkey_force(tk_, &key) : termkey_getkey(tk_, &key)) == TERMKEY_RES_KEY) {
+  for (;;) {
+    // What libtermkey leaves unset then reads as unknown (-1) and is dropped.
+    std::memset(&key, 0xFF, sizeof key);
+    if ((force ? termkey_getkey_force(tk_, &key) : termkey_getkey(tk_, &key)) != TERMKEY_RES_KEY) {
+      break;
+    }
+    const RawKey raw = Unpack(key);
     // Esc pressed twice in quick succession reads as Alt+Esc, which the BIOS would swallow.
-    if (key.type == TERMKEY_TYPE_KEYSYM && key.code.sym == TERMKEY_SYM_ESCAPE &&
-        key.modifiers == TERMKEY_KEYMOD_ALT) {
+    if (raw.type == TERMKEY_TYPE_KEYSYM && raw.sym == TERMKEY_SYM_ESCAPE &&
+        raw.modifiers == TERMKEY_KEYMOD_ALT) {
       ready_.insert(ready_.end(), 2, BiosKeyEvent(PcKey::kEsc, {}));
       continue;
     }
-    const KeyEvent event = Translate(key);
+    const KeyEvent event = Translate(raw);
     if (event.kind != KeyEvent::Kind::kNothing) ready_.push_back(event);
   }
 }
@@ -223,12 +354,13 @@ std::optional<KeyEvent> TermKeyDecoder::Next() {
 }
 
 int TermKeyDecoder::WaitMs() const {
-  const bool holding = termkey_get_buffer_remaining(tk_) < termkey_get_buffer_size(tk_);
+  const bool holding = !held_.empty() || skipping_ ||
+                       termkey_get_buffer_remaining(tk_) < termkey_get_buffer_size(tk_);
   return holding ? termkey_get_waittime(tk_) : 0;
 }
 
 std::optional<KeyEvent> TermKeyDecoder::Flush() {
-  Drain(true);
+  EndSequence();
   return Next();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/keyboard/keystroke.h"
 
@@ -38,10 +39,15 @@ class TermKeyDecoder {
   std::optional<KeyEvent> Flush();
 
  private:
+  void Frame(uint8_t byte, std::string& pass);
+  void DropHeld(std::string& pass);
+  void EndSequence();
+  void Pass(const std::string& bytes);
   void Drain(bool force);
-  void Pass(const uint8_t* data, size_t n);
 
   TermKey* tk_;
+  std::string held_;       // an Esc, or a control sequence not finished yet
+  bool skipping_ = false;  // inside a control sequence that is no key
   std::deque<KeyEvent> ready_;
 };
 

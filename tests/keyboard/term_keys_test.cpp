@@ -155,6 +155,9 @@ TEST(TermKeyDecoder, AltAsEscPrefix) {
                            {"Alt+Ctrl+A is Alt+A", "\x1b\x01", {Extended(30)}},
                            {"Alt+Backspace gives nothing", "\x1b\x7f", {}},
                            {"Esc twice", "\x1b\x1b", {Key(27, 1), Key(27, 1)}},
+                           // These begin longer sequences too, and count once the input pauses.
+                           {"Alt+O", "\x1bO", {Extended(24)}},
+                           {"Alt+P", "\x1bP", {Extended(25)}},
                        });
 }
 
@@ -255,6 +258,34 @@ TEST(TermKeyDecoder, DropsReportsAndUnknownSequences) {
                        });
 }
 
+TEST(TermKeyDecoder, SequencesThatAreNoKeysAreDroppedWhole) {
+  ExpectCases("xterm",
+              {
+                  {"with an intermediate byte", "\x1b[ Aq", {Key('q', 0x10)}},
+                  {"with parameters and intermediates", "\x1b[1;2$~q", {Key('q', 0x10)}},
+                  {"longer than any key", "\x1b[" + std::string(100, '1') + "Cq", {Key('q', 0x10)}},
+                  {"cut short by Ctrl+C", "\x1b[1;\x03", {Break()}},
+                  {"cut short by Enter", "\x1b[\r", {Key(13, 0x1C)}},
+                  {"cut short by Backspace", "\x1b[1\x7f", {Key(8, 0x0E)}},
+                  {"cut short by Esc", "\x1b[1\x1bx", {Extended(45)}},
+                  {"unfinished at the end", "\x1b[1;5", {}},
+                  {"a private report", "\x1b[?1;2cq", {Key('q', 0x10)}},
+                  {"CSI u without its code", "\x1b[;5uq", {Key('q', 0x10)}},
+                  {"ESC [27~ without its code", "\x1b[27;5~q", {Key('q', 0x10)}},
+                  {"more arguments than a key has", "\x1b[1;1;1;1;1;1;1;1;1;1Cq", {Key('q', 0x10)}},
+                  {"a dropped one after Esc", "\x1b\x1b[uq", {Key(27, 1), Key('q', 0x10)}},
+                  {"CSI u with its code", "\x1b[97;5u", {Key(1, 0x1E)}},
+                  {"modifyOtherKeys Ctrl+Enter", "\x1b[27;5;13~", {Key(10, 0x1C)}},
+              });
+  // An rxvt-style key ending in $ is skipped until the input pauses; then keys come again.
+  TermKeyDecoder decoder("xterm");
+  FeedString(decoder, "\x1b[2$");
+  EXPECT_GT(decoder.WaitMs(), 0);
+  EXPECT_FALSE(decoder.Flush().has_value());
+  FeedString(decoder, "A");
+  EXPECT_EQ(Show(TakeAll(decoder)), Show(std::vector<KeyEvent>{Key('A', 0x1E)}));
+}
+
 TEST(TermKeyDecoder, LongInputGoesThroughWhole) {
   const std::string many(5000, 'a');
   const auto events = Decode("xterm", many);
@@ -324,9 +355,36 @@ TEST(TermKeyDecoder, UnfinishedSequencesLongerThanTheBufferEnd) {
   for (const std::string& start :
        {std::string("\x1b["), std::string("\x1bP"), std::string("\x1b]"), std::string("\x1b[1;")}) {
     const std::string input = start + std::string(3000, '1');
-    const auto events = Decode("xterm", input);
-    EXPECT_FALSE(events.empty());
+    TermKeyDecoder decoder("xterm");
+    FeedString(decoder, input);
+    FeedString(decoder, "q");
+    std::vector<KeyEvent> events = TakeAll(decoder);
+    if (auto e = decoder.Flush()) events.push_back(*e);
+    for (const KeyEvent& e : TakeAll(decoder)) events.push_back(e);
     ExpectDeliverable(events, deliverable, start);
+    // Keys typed after it still come through.
+    FeedString(decoder, "\x1b[6~z");
+    EXPECT_EQ(Show(TakeAll(decoder)), Show(std::vector<KeyEvent>{Extended(81), Key('z', 0x2C)}))
+        << testing::PrintToString(start);
+  }
+}
+
+TEST(TermKeyDecoder, InputsLibtermkeyMishandles) {
+  // Control sequences with intermediate bytes (it crashes), also reached through an Esc left
+  // before one; and sequences lacking the arguments it reads (it makes up a key).
+  const auto deliverable = DeliverableStrokes();
+  const std::string inputs[] = {
+      "\x1b[ A",   "\x1b[)P", "\x1b[1;2!Z", "\x1b\x1b[+[[!P", "\x1b\x1b[ \x1b[!A",
+      "\x1b[\r)P", "\x1b[;u", "\x1b[27~",   "\x1b[27;5~",     std::string(30, '\x1b') + "[u"};
+  for (const char* term : {"xterm", "linux", "screen"}) {
+    for (const std::string& input : inputs) {
+      ExpectDeliverable(Decode(term, input), deliverable, input);
+      TermKeyDecoder bytewise(term);
+      for (char c : input) FeedString(bytewise, std::string(1, c));
+      std::vector<KeyEvent> events = TakeAll(bytewise);
+      if (auto e = bytewise.Flush()) events.push_back(*e);
+      ExpectDeliverable(events, deliverable, input);
+    }
   }
 }
 
