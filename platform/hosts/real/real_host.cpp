@@ -73,23 +73,33 @@ void RealHost::TextMoveCursor(int row, int col) {
   TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
 }
 
+// Keys are taken from the terminal only while the keyboard buffer has room; the rest wait in the
+// terminal's own queue, so a pasted or typed-ahead name arrives whole.
+static bool KeyBufferHasRoom() {
+  return KeystrokesWaiting() < kKeyBufferSize;
+}
+
 void RealHost::ReadTerminal() {
-  unsigned char bytes[256];
-  int n = TerminalReadAvailable(bytes, sizeof bytes);
-  int64_t now = 0;
-  if (n > 0) {
-    decoder_->Feed(bytes, static_cast<size_t>(n));
-    esc_deadline_ns_ = 0;
+  if (KeyBufferHasRoom()) {
+    unsigned char bytes[64];
+    int n = TerminalReadAvailable(bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_->Feed(bytes, static_cast<size_t>(n));
+      esc_deadline_ns_ = 0;
+    }
   }
-  while (auto event = decoder_->Next()) PushKeyEvent(*event);
+  while (KeyBufferHasRoom()) {
+    auto event = decoder_->Next();
+    if (!event) break;
+    PushKeyEvent(*event);
+  }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
-  if (int wait = decoder_->WaitMs(); wait > 0) {
-    now = NowNs();
+  if (int wait = decoder_->WaitMs(); wait > 0 && KeyBufferHasRoom()) {
+    int64_t now = NowNs();
     if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
     if (now >= esc_deadline_ns_) {
       esc_deadline_ns_ = 0;
       if (auto event = decoder_->Flush()) PushKeyEvent(*event);
-      while (auto more = decoder_->Next()) PushKeyEvent(*more);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace platform {
@@ -21,7 +22,12 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+  // Wayland only where a Wayland session is: probing it elsewhere prints to the terminal, which
+  // is in raw mode. SDL's own log is silenced for the same reason.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                          std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland,x11" : "x11",
+                          SDL_HINT_DEFAULT);
+  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
 }
 
 int FitScale(const SDL_Rect& area) {

@@ -1,0 +1,124 @@
+"""The program's window on an X display, driven as a user would: xdotool keys, import screenshots."""
+
+import subprocess
+import time
+
+from Xlib import X, display as xdisplay, protocol
+
+from harness import config, processes
+from harness.image import Image
+
+TITLE = "Lumatrel"
+
+
+def _run(xserver, *args, check=True):
+    r = subprocess.run(list(args), env=xserver.env(), capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=config.WAIT)
+    if check and r.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)}: {r.stderr.decode(errors='replace').strip()}")
+    return r
+
+
+def find(xserver):
+    """Ids of the visible windows titled exactly "Lumatrel"."""
+    r = _run(xserver, "xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
+    return [int(w) for w in r.stdout.split()]
+
+
+def wait_for_window(xserver, timeout=None):
+    found = processes.wait_until(lambda: find(xserver), timeout or config.WAIT)
+    return found[0] if found else None
+
+
+def wait_gone(xserver, timeout=None):
+    return processes.wait_until(lambda: not find(xserver), timeout or config.WAIT) is not None
+
+
+def geometry(xserver, wid):
+    """(x, y, width, height) of the window on the desktop."""
+    out = _run(xserver, "xdotool", "getwindowgeometry", "--shell", str(wid)).stdout.decode()
+    values = dict(line.split("=", 1) for line in out.split())
+    return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+
+def press(xserver, wid, *keys):
+    """Keys typed on the keyboard while the window has the focus (XTEST, like real keys)."""
+    _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))
+    for key in keys:
+        _run(xserver, "xdotool", "key", "--delay", "30", key)
+
+
+def screenshot(xserver, wid, name):
+    data = _run(xserver, "import", "-window", str(wid), "-depth", "8", "ppm:-").stdout
+    return Image.from_ppm(data, name)
+
+
+def _with_display(xserver, action):
+    d = xdisplay.Display(xserver.display)
+    try:
+        return action(d)
+    finally:
+        d.close()
+
+
+def protocols(xserver, wid):
+    """Names of the WM_PROTOCOLS the window takes part in."""
+    def read(d):
+        w = d.create_resource_object("window", wid)
+        prop = w.get_full_property(d.intern_atom("WM_PROTOCOLS"), X.AnyPropertyType)
+        return [d.get_atom_name(a) for a in (prop.value if prop else [])]
+    return _with_display(xserver, read)
+
+
+def request_close(xserver, wid):
+    """What a window manager sends when the user clicks the close button."""
+    def send(d):
+        w = d.create_resource_object("window", wid)
+        event = protocol.event.ClientMessage(
+            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        d.sync()
+    _with_display(xserver, send)
+
+
+def cover_and_uncover(xserver, wid, seconds=0.3):
+    """Puts a white window over the program's window for a moment, then takes it away: what
+    was covered must be painted again by the program."""
+    def cover(d):
+        x, y, width, height = geometry(xserver, wid)
+        screen = d.screen()
+        sheet = screen.root.create_window(
+            x, y, width, height, 0, screen.root_depth,
+            background_pixel=screen.white_pixel, override_redirect=True)
+        sheet.map()
+        d.sync()
+        time.sleep(seconds)
+        sheet.destroy()
+        d.sync()
+    _with_display(xserver, cover)
+
+
+class MapWatcher:
+    """Notes every top-level window mapped on the display from now on, even one that is gone
+    again before a search could find it."""
+
+    def __init__(self, xserver):
+        self._d = xdisplay.Display(xserver.display)
+        self._d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self._d.sync()
+        self.mapped = []
+        self.destroyed = []
+
+    def collect(self):
+        self._d.sync()
+        while self._d.pending_events():
+            event = self._d.next_event()
+            if event.type == X.MapNotify:
+                self.mapped.append(event.window.id)
+            elif event.type == X.DestroyNotify:
+                self.destroyed.append(event.window.id)
+        return self
+
+    def close(self):
+        self._d.close()

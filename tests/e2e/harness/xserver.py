@@ -1,0 +1,83 @@
+"""An Xvfb desktop of a given size, optionally with the small window manager on it."""
+
+import os
+import pathlib
+import subprocess
+
+from harness import config, processes
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def _taken(n):
+    return os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock")
+
+
+def unused_display():
+    """A display name no server answers on, for the "display points nowhere" case."""
+    for n in range(299, 199, -1):
+        if not _taken(n):
+            return f":{n}"
+    raise RuntimeError("no unused X display number in 200..299")
+
+
+class XServer:
+    def __init__(self, width, height, window_manager=False):
+        self.width = width
+        self.height = height
+        self.window_manager = window_manager
+        self.display = None
+        self._server = None
+        self._wm = None
+
+    def start(self):
+        for n in range(200, 300):
+            if _taken(n):
+                continue
+            proc = processes.start(
+                ["Xvfb", f":{n}", "-screen", "0", f"{self.width}x{self.height}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            )
+            if processes.wait_until(
+                lambda: proc.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{n}"),
+                config.WAIT,
+            ) and proc.poll() is None:
+                self._server = proc
+                self.display = f":{n}"
+                break
+            processes.stop(proc)  # lost a race for the number: try the next one
+        if self._server is None:
+            raise RuntimeError("could not start Xvfb on any display :200..:299")
+        if not processes.wait_until(self._answers, config.WAIT):
+            raise RuntimeError(f"Xvfb on {self.display} does not answer")
+        if self.window_manager:
+            self._start_wm()
+        return self
+
+    def _answers(self):
+        r = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                           capture_output=True, text=True)
+        return r.returncode == 0
+
+    def _start_wm(self):
+        self._wm = processes.start(
+            [config.PYTHON, str(HERE / "mini_wm.py"), self.display],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
+        )
+        line = self._wm.stdout.readline().strip()
+        if line != "ready":
+            raise RuntimeError(f"window manager did not start on {self.display}: {line!r}")
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def stop(self):
+        if self._wm is not None:
+            processes.stop(self._wm)
+            self._wm = None
+        if self._server is not None:
+            processes.stop(self._server)
+            self._server = None

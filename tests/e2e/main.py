@@ -1,0 +1,52 @@
+"""Runs the end-to-end tests (all, or those named: module, Class or Class.method) and prints
+each one's time. Use tests/e2e/run.sh, which also ends everything the suite started."""
+
+import os
+import shutil
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from harness import config, terminal  # noqa: E402
+
+
+class TimedResult(unittest.TextTestResult):
+    def startTest(self, test):
+        self._started = time.monotonic()
+        super().startTest(test)
+
+    def stopTest(self, test):
+        super().stopTest(test)
+        self.stream.writeln(f"    ({time.monotonic() - self._started:.1f} s)")
+        self.stream.flush()
+
+
+def load(names):
+    loader = unittest.TestLoader()
+    if not names:
+        return loader.discover(HERE, pattern="test_*.py", top_level_dir=HERE)
+    return loader.loadTestsFromNames(names)
+
+
+def main():
+    if not config.BINARY.exists():
+        print(f"no program at {config.BINARY}: build it first", file=sys.stderr)
+        return 1
+    shutil.rmtree(config.ARTEFACTS, ignore_errors=True)
+    started = time.monotonic()
+    runner = unittest.TextTestRunner(verbosity=2, resultclass=TimedResult, stream=sys.stdout)
+    try:
+        result = runner.run(load(sys.argv[1:]))
+    finally:
+        terminal.kill_server()
+    print(f"== end-to-end: {time.monotonic() - started:.0f} s")
+    if not result.wasSuccessful() and config.ARTEFACTS.exists():
+        print(f"screenshots and terminal text of the failures: {config.ARTEFACTS}")
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

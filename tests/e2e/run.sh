@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The end-to-end suite: the built program in tmux panes on Xvfb desktops, driven as a user
+# would. Starts its own X servers, tmux server and helpers and ends them all afterwards, even
+# when a test fails or the suite is interrupted. Arguments pick tests by name
+# (module, module.Class or module.Class.test_name).
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+# python3-xlib belongs to the system's python, which a version manager may shadow.
+python=python3
+for candidate in /usr/bin/python3 python3; do
+  if "$candidate" -c "import Xlib" 2>/dev/null; then python=$candidate; break; fi
+done
+
+state=$(mktemp -d /tmp/lumatrel-e2e.XXXXXX)
+export LUMATREL_E2E_PIDS="$state/pids"
+export LUMATREL_E2E_TMUX="lumatrel-e2e-$$"
+export TMPDIR="$state"
+export PYTHONDONTWRITEBYTECODE=1  # no caches left in the source tree
+cleanup() {
+  tmux -L "$LUMATREL_E2E_TMUX" kill-server 2>/dev/null
+  "$python" tests/e2e/end_leftovers.py "$LUMATREL_E2E_PIDS"
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+echo "== end-to-end tests"
+# In the background, so that a signal to this script is acted on at once.
+"$python" tests/e2e/main.py "$@" &
+suite=$!
+trap 'kill -TERM "$suite" 2>/dev/null; exit 130' INT TERM HUP
+wait "$suite"

@@ -1,0 +1,84 @@
+"""A large desktop: the window at the largest whole scale that fits, sharp, and F11 full screen.
+
+This desktop has a (small) window manager, which is what answers a full-screen request."""
+
+from harness import layout, processes, sine, window
+from harness.case import E2ECase
+from harness.image import Picture
+
+DESKTOP = (1920, 1080)
+
+
+def full_screen_picture(case, image):
+    """The picture inside a full-screen screenshot: found as the box of everything not black
+    (the screen's corners are light grey), which must be a whole scale, centred."""
+    box = image.bounding_box()
+    if box is None:
+        case.fail_picture(image, ["the full screen is all black"])
+    x0, y0, x1, y1 = box
+    scale = (x1 - x0) // Picture.WIDTH
+    want = min(image.width // Picture.WIDTH, image.height // Picture.HEIGHT)
+    lines = []
+    if (x1 - x0, y1 - y0) != (Picture.WIDTH * scale, Picture.HEIGHT * scale) or scale != want:
+        lines.append(f"picture {x1 - x0}x{y1 - y0} at ({x0},{y0}) is not 640x480 times {want}")
+    if abs(x0 - (image.width - x1)) > 1 or abs(y0 - (image.height - y1)) > 1:
+        lines.append(f"picture at ({x0},{y0})-({x1},{y1}) is not centred in "
+                     f"{image.width}x{image.height}")
+    if lines:
+        case.fail_picture(image, lines)
+    return Picture(image, scale, x0, y0)
+
+
+def sharp_layout_mismatches(picture):
+    lines = layout.probe_mismatches(picture)
+    lines += [f"block of screen pixel {p} is not one colour" for p in picture.unsharp_blocks()]
+    return lines
+
+
+class LargeDesktopTest(E2ECase):
+    desktop = DESKTOP
+    window_manager = True
+
+    def assert_geometry(self, wid, size, what):
+        got = processes.wait_until(
+            lambda: window.geometry(self.x, wid)[2:] == size or None, 5)
+        if not got:
+            self.fail(f"{what}: window is {window.geometry(self.x, wid)[2:]}, want {size}")
+
+    def test_scaled_sharp_and_full_screen(self):
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        # 1920/640 = 3 but 1080/480 = 2.25: the largest whole scale that fits is 2.
+        self.assert_geometry(wid, (1280, 960), "on opening")
+        self.wait_picture(wid, "windowed", sharp_layout_mismatches)
+
+        window.press(self.x, wid, "F11")
+        self.assert_geometry(wid, DESKTOP, "after F11")
+
+        self.wait_picture(wid, "full-screen", sharp_layout_mismatches,
+                          picture_of=lambda image: full_screen_picture(self, image))
+
+        window.press(self.x, wid, "F11")
+        self.assert_geometry(wid, (1280, 960), "after the second F11")
+        self.wait_picture(wid, "windowed-again", sharp_layout_mismatches)
+
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        self.assert_window_gone()
+        self.assert_terminal_restored(run)
+
+
+class TallDesktopTest(E2ECase):
+    """Room for three times 640x480: the window takes scale 3."""
+
+    desktop = (2560, 1440)
+
+    def test_scale_three(self):
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        self.assertEqual(window.geometry(self.x, wid)[2:], (1920, 1440))
+        self.wait_picture(wid, "windowed", sharp_layout_mismatches)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)

@@ -1,0 +1,80 @@
+"""Every other way out: each with its exit code, its report, and the terminal as it was."""
+
+import os
+import signal
+
+from harness import sine, window
+from harness.case import E2ECase
+from harness.program import PROMPT
+from harness.xserver import unused_display
+
+BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
+
+
+class EndingsTest(E2ECase):
+    def setUp(self):
+        super().setUp()
+        self.data_file("sine.bin", sine.samples(4000, 25))
+
+    def running(self):
+        """The program with its window open on sine.bin."""
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        self.assert_terminal_raw(run)
+        return run, wid
+
+    def assert_ended(self, run, code):
+        self.assert_exit(run, code)
+        self.assert_window_gone()
+        self.assert_terminal_restored(run)
+
+    def test_missing_file(self):
+        run = self.start()
+        self.wait_prompt(run)
+        # The file is opened once the window is up, and the end comes at once: the window is
+        # seen through the X server's notes, not by a search.
+        watcher = window.MapWatcher(self.x)
+        self.addCleanup(watcher.close)
+        self.enter_name(run, "nosuch.bin")
+        self.assert_ended(run, 2)
+        watcher.collect()
+        self.assertTrue(watcher.mapped, "no window was opened")
+        self.assertTrue(set(watcher.mapped) <= set(watcher.destroyed), "a window was left")
+        self.assertEqual(run.stdout(), b"Runtime error 002 at 0000:04A7.\r\n")
+        self.assertFalse(any("Runtime error" in line for line in run.pane.lines()),
+                         "the report is on the terminal, not only on standard output")
+
+    def test_no_display(self):
+        for case, display in (("DISPLAY unset", None), ("DISPLAY nowhere", unused_display())):
+            with self.subTest(case):
+                run = self.start(display=display)
+                self.wait_prompt(run)
+                self.enter_name(run, "sine.bin")
+                self.assert_exit(run, 1)
+                self.assert_terminal_restored(run)
+                lines = run.pane.lines()
+                typed = lines.index(PROMPT + "sine.bin") if PROMPT + "sine.bin" in lines else None
+                if typed is None or lines[typed + 1] != BGI_ERROR:
+                    self.fail_terminal(run, f"no {BGI_ERROR!r} on the line after the prompt")
+                run.end()
+
+    def test_ctrl_c_in_terminal(self):
+        run, _ = self.running()
+        run.pane.key("C-c")
+        self.assert_ended(run, 255)
+        if run.wait_for_text(lambda lines: "^C" in lines) is None:
+            self.fail_terminal(run, "no ^C line on the terminal after the break")
+
+    def test_window_close_request(self):
+        run, wid = self.running()
+        self.assertIn("WM_DELETE_WINDOW", window.protocols(self.x, wid))
+        window.request_close(self.x, wid)
+        self.assert_ended(run, 255)
+
+    def test_signals(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal.Signals(sig).name):
+                run, _ = self.running()
+                os.kill(run.pid(), sig)
+                self.assert_ended(run, 255)
+                run.end()

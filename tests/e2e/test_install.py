@@ -1,0 +1,103 @@
+"""Installing: the program in the prefix's bin/ and its manual page lumatrel(1) in man1/."""
+
+import os
+import re
+import shlex
+import subprocess
+
+from harness import config
+from harness.case import E2ECase
+from harness.program import PROMPT
+
+BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
+
+
+def quiet_env():
+    """The environment without the calling make's settings (a nested make must start afresh)."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("MAKEFLAGS", "MAKELEVEL", "MFLAGS", "MAKEOVERRIDES")}
+    env.update(MANWIDTH="80", MANPAGER="cat", PAGER="cat", LC_ALL="C.UTF-8")
+    return env
+
+
+def sections(text):
+    """Rendered manual page: heading -> its lines."""
+    found, current = {}, None
+    for line in text.split("\n"):
+        if line and not line[0].isspace():
+            current = line.strip()
+            found[current] = []
+        elif current is not None:
+            found[current].append(line)
+    return found
+
+
+def tags(lines):
+    """The words of the item tags (the lines indented one step, up to a wide gap)."""
+    words = set()
+    for line in lines:
+        if re.match(r"^ {7}\S", line):
+            tag = re.split(r"\s{2,}", line.strip())[0]
+            words.update(w for w in re.split(r"[\s,]+", tag) if w)
+    return words
+
+
+class InstallTest(E2ECase):
+    desktop = None  # the installed program is only started up to its no-display report
+
+    def install(self, how):
+        prefix = os.path.join(self.work, "prefix")
+        if how == "cmake":
+            args = ["cmake", "--install", str(config.BUILD), "--prefix", prefix]
+        else:
+            args = ["make", "-C", str(config.REPO), "install", f"PREFIX={prefix}",
+                    f"BUILD={config.BUILD}"]
+        r = subprocess.run(args, capture_output=True, text=True, env=quiet_env(),
+                           stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+        self.assertEqual(r.returncode, 0, f"{' '.join(args)} failed:\n{r.stdout}\n{r.stderr}")
+        return prefix
+
+    def check_prefix(self, prefix):
+        binary = os.path.join(prefix, "bin", "lumatrel")
+        page = os.path.join(prefix, "share", "man", "man1", "lumatrel.1")
+        self.assertTrue(os.access(binary, os.X_OK), f"no program {binary}")
+        self.assertTrue(os.path.isfile(page), f"no manual page {page}")
+        self.check_page(page)
+        self.check_binary(binary)
+
+    def check_page(self, page):
+        r = subprocess.run(["man", "-l", page], capture_output=True, text=True, env=quiet_env())
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "", "warnings while rendering the manual page")
+        text = re.sub(r".\x08", "", r.stdout)
+        parts = sections(text)
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "LIVE INPUT", "EXIT STATUS"):
+            self.assertIn(heading, parts, f"manual page has no {heading} section:\n{text}")
+        self.assertRegex(" ".join(parts["NAME"]), r"lumatrel\s+[-\u2010]\s+\S")
+        self.assertIn("lumatrel", " ".join(parts["SYNOPSIS"]))
+        key_tags = tags(parts["KEYS"])
+        for key in ("1", "9", "0", "+", "-", "T", "B", "M", "C", "P", "Q", "F11"):
+            self.assertIn(key, key_tags, f"key {key} not described in KEYS:\n{parts['KEYS']}")
+        live = " ".join(parts["LIVE INPUT"])
+        self.assertRegex(live, r"\|\s*lumatrel", "no pipe into lumatrel in LIVE INPUT")
+        self.assertRegex(live, r"(?i)standard input")
+        exit_tags = tags(parts["EXIT STATUS"])
+        for code in ("0", "1", "2", "255"):
+            self.assertIn(code, exit_tags, f"exit code {code} not in EXIT STATUS")
+
+    def check_binary(self, binary):
+        # The installed file is the program: it starts, asks, and ends without a display.
+        run = self.start(command=shlex.quote(binary), display=None)
+        self.wait_prompt(run)
+        self.enter_name(run, "x")
+        self.assert_exit(run, 1)
+        if run.wait_for_text(lambda lines: BGI_ERROR in lines) is None:
+            self.fail_terminal(run, "the installed program did not report the missing display")
+        self.assertIn(PROMPT + "x", run.pane.lines())
+        self.assert_terminal_restored(run)
+
+    def test_cmake_install(self):
+        self.check_prefix(self.install("cmake"))
+
+    def test_make_install(self):
+        self.check_prefix(self.install("make"))
