@@ -23,11 +23,19 @@ void BreakExit() {
   ProgramEnd(255, Ending::kBreak);
 }
 
-void CheckBreak() {
-  if (BreakRaised()) BreakExit();
+// Out of KeyPressed's way, which runs every pass and then needs no stack frame.
+[[gnu::noinline]] bool KeyAfterIdle() {
+  Host& host = CurrentHost();
+  host.IdleWait();
+  host.PollKeys();
+  return !KeyBufferEmpty();
 }
 
 }  // namespace
+
+void CheckBreak() {
+  if (BreakRaised()) BreakExit();
+}
 
 int CharactersWaiting() {
   int n = g_scan_pending ? 1 : 0;
@@ -70,15 +78,11 @@ void WriteLineEnd() {
 
 bool KeyPressed() {
   if (g_scan_pending || !KeyBufferEmpty()) return true;
-  Host& host = CurrentHost();
-  host.PollKeys();
+  CurrentHost().PollKeys();
   if (!KeyBufferEmpty()) return true;
   // Polled back to back with nothing drawn between: the program is waiting for a key.
-  if (++KeyPollsInARow > 1) {
-    host.IdleWait();
-    host.PollKeys();
-  }
-  return !KeyBufferEmpty();
+  if (++KeyPollsInARow > 1) return KeyAfterIdle();
+  return false;
 }
 
 char ReadKey() {

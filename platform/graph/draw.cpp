@@ -1,6 +1,7 @@
 #include "platform/graph/draw.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,8 +19,8 @@ bool Inside(int x, int y) {
 }
 
 // Bresenham from the end with the smaller major coordinate, so the direction never matters.
-template <bool kClip>
-void Bresenham(int x1, int y1, int x2, int y2, uint8_t colour) {
+// With clipping: each pixel is tested against the screen.
+void ClippedLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   bool steep = dy > dx;
   if (steep ? y1 > y2 : x1 > x2) {
@@ -31,7 +32,7 @@ void Bresenham(int x1, int y1, int x2, int y2, uint8_t colour) {
   int err = major / 2;
   int x = x1, y = y1;
   for (int i = 0; i <= major; ++i) {
-    if (!kClip || Inside(x, y)) Screen.pixels[y * kScreenWidth + x] = colour;
+    if (Inside(x, y)) Screen.pixels[y * kScreenWidth + x] = colour;
     if (steep) {
       ++y;
     } else {
@@ -49,6 +50,42 @@ void Bresenham(int x1, int y1, int x2, int y2, uint8_t colour) {
   }
 }
 
+// Steps a pointer over major + 1 pixels: major_step each time, and minor_step more whenever the
+// error runs out. The error is carried as a mask, not a branch: in a trace every line has its own
+// slope, and a branch that follows it is mispredicted often enough to cost more than the few
+// extra instructions. Pointer-wide arithmetic throughout, so the mask needs no widening.
+void WalkLine(uint8_t* p, ptrdiff_t major, ptrdiff_t minor, ptrdiff_t major_step,
+              ptrdiff_t minor_step, uint8_t colour) {
+  ptrdiff_t err = major / 2;
+  for (ptrdiff_t i = 0;; ++i) {
+    *p = colour;
+    if (i == major) break;  // p never leaves the line, not even past its end
+    err -= minor;
+    ptrdiff_t ran_out = err >> (8 * sizeof err - 1);  // all ones when err < 0
+    err += major & ran_out;
+    p += major_step + (minor_step & ran_out);
+  }
+}
+
+// The same pixels for a line with both ends on the screen: every pixel between is on it too,
+// so no pixel needs a test.
+void InsideLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  if (dy > dx) {
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    WalkLine(Screen.Row(y1) + x1, dy, dx, kScreenWidth, x2 > x1 ? 1 : -1, colour);
+  } else {
+    if (x1 > x2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    WalkLine(Screen.Row(y1) + x1, dx, dy, 1, y2 > y1 ? kScreenWidth : -kScreenWidth, colour);
+  }
+}
+
 }  // namespace
 
 void DrawPixel(int x, int y, uint8_t colour) {
@@ -57,10 +94,10 @@ void DrawPixel(int x, int y, uint8_t colour) {
 
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   // Clipping is decided once per line: a line with both ends on the screen needs no test per pixel.
-  if (Inside(x1, y1) && Inside(x2, y2)) {
-    Bresenham<false>(x1, y1, x2, y2, colour);
+  if (Inside(x1, y1) && Inside(x2, y2)) [[likely]] {
+    InsideLine(x1, y1, x2, y2, colour);
   } else {
-    Bresenham<true>(x1, y1, x2, y2, colour);
+    ClippedLine(x1, y1, x2, y2, colour);
   }
 }
 
@@ -72,7 +109,15 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y) std::memset(Screen.Row(y) + x1, colour, x2 - x1 + 1);
+  size_t width = static_cast<size_t>(x2 - x1 + 1);
+  // Knowing the width is at most 640, GCC would expand the memset inline as rep stos, at half
+  // the speed of the library's vector memset for panel-wide rows; keep the width opaque.
+  asm("" : "+r"(width));
+  uint8_t* const last = Screen.Row(y2) + x1;
+  for (uint8_t* row = Screen.Row(y1) + x1;; row += kScreenWidth) {
+    std::memset(row, colour, width);
+    if (row == last) break;
+  }
 }
 
 void FloodRegion(int x, int y, uint8_t border, uint8_t colour) {

@@ -35,6 +35,30 @@ inline void Enter() {
   ProgramEnd(1, Ending::kGraphics);
 }
 
+// The operations of every pass (SetColor, PutPixel, Line) test this once: with graphics on and
+// no ops log they go straight to the pixels, and need no stack frame for the rare paths.
+inline bool Unchecked() {
+  return OpsLog == nullptr && g.on;
+}
+
+// The rare path of those operations, as every other operation runs: logged, checked, done.
+template <class... Args>
+[[gnu::noinline, gnu::cold]] void Checked(void (*done)(Args...), const char* format, Args... args) {
+  if (OpsLog) LogOp(format, args...);
+  Enter();
+  done(args...);
+}
+
+void SetDrawingColour(int colour) {
+  g.colour = static_cast<uint8_t>(colour & 15);
+}
+void PutColouredPixel(int x, int y, int colour) {
+  DrawPixel(x, y, static_cast<uint8_t>(colour & 15));
+}
+void LineInColour(int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y2, g.colour);
+}
+
 // Pattern 0 is the empty fill, which paints the background colour.
 uint8_t FillColour() {
   return g.fill_pattern == 0 ? 0 : g.fill_colour;
@@ -74,9 +98,10 @@ void InitGraph(int16_t& driver, int16_t& mode, const char* driver_path) {
 }
 
 void SetColor(int colour) {
-  if (OpsLog) LogOp("SetColor %d", colour);
-  Enter();
-  g.colour = static_cast<uint8_t>(colour & 15);
+  if (!Unchecked()) [[unlikely]]
+    return Checked(SetDrawingColour, "SetColor %d", colour);
+  NoteDrawing();
+  SetDrawingColour(colour);
 }
 
 void SetFillStyle(int pattern, int colour) {
@@ -114,15 +139,17 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 void PutPixel(int x, int y, int colour) {
-  if (OpsLog) LogOp("PutPixel %d %d %d", x, y, colour);
-  Enter();
-  DrawPixel(x, y, static_cast<uint8_t>(colour & 15));
+  if (!Unchecked()) [[unlikely]]
+    return Checked(PutColouredPixel, "PutPixel %d %d %d", x, y, colour);
+  NoteDrawing();
+  PutColouredPixel(x, y, colour);
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-  if (OpsLog) LogOp("Line %d %d %d %d", x1, y1, x2, y2);
-  Enter();
-  DrawLine(x1, y1, x2, y2, g.colour);
+  if (!Unchecked()) [[unlikely]]
+    return Checked(LineInColour, "Line %d %d %d %d", x1, y1, x2, y2);
+  NoteDrawing();
+  LineInColour(x1, y1, x2, y2);
 }
 
 void CloseGraph() {

@@ -25,7 +25,7 @@ constexpr int64_t kPumpEveryNs = 1 * kMs;
 // A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
 constexpr int64_t kLateFrameNs = 4 * kMs;
 // How long one rest lasts while the program waits for a key.
-constexpr int kIdleSliceMs = 5;
+constexpr int kIdleSliceMs = 10;
 
 int64_t NowNs() {
   timespec ts;
@@ -113,6 +113,7 @@ void RealHost::PumpAll(int timeout_ms) {
     ::poll(&p, 1, timeout_ms);
   }
   ReadTerminal();
+  if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -132,6 +133,11 @@ void RealHost::PollKeys() {
   if ((++poll_count_ & 63) != 0) return;
   int64_t now = NowNs();
   if (now >= next_pump_ns_) PumpAll(0);
+  // A key just handled shows at once rather than at the next frame's slot.
+  if (key_arrived_ && CharactersWaiting() == 0) {
+    key_arrived_ = false;
+    if (ScreenChanged && window_.IsOpen()) Present(now);
+  }
   PresentIfDue(now, kLateFrameNs);
 }
 
@@ -153,12 +159,15 @@ void RealHost::Delay(unsigned ms) {
     if (now >= next_pump_ns_) PumpAll(0);
     return;
   }
+  // Nothing is drawn during the wait: once the picture is shown, sleep until the deadline (or
+  // a window event), not in slices.
   for (;;) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
-    int64_t wait = std::min(deadline - now, next_frame_ns_ > now ? next_frame_ns_ - now : kMs);
-    PumpAll(static_cast<int>(std::max<int64_t>(wait / kMs, 1)));
+    int64_t wait = deadline - now;
+    if (ScreenChanged && next_frame_ns_ > now) wait = std::min(wait, next_frame_ns_ - now);
+    PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
 }
 

@@ -46,6 +46,7 @@ class RealHost final : public Host {
   int64_t next_frame_ns_ = 0;
   int64_t frame_ns_ = 16'666'667;
   int64_t esc_deadline_ns_ = 0;
+  bool key_arrived_ = false;  // a key came since the last present: show its effect early
 };
 
 }  // namespace platform

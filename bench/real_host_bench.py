@@ -1,0 +1,397 @@
+#!/usr/bin/python3
+"""The real host's figures, measured from outside the program under an X server (Xvfb).
+
+lumatrel runs on a pseudo-terminal (its console) with its SDL2 window on $DISPLAY; the
+headless figures beside them come from lumatrel-replay, measured the same way. Prints every
+figure with its target and appends "KEY VALUE" lines to the summary file.
+
+Usage: real_host_bench.py BUILD_DIR RECORDING SUMMARY_FILE
+"""
+
+import fcntl
+import os
+import pty
+import random
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import xtest
+
+PROMPT = b"(ie FENRO.VOC) >"
+LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
+PIPE_BYTES = 50_000_000
+KEYS_PER_SETTING = 100
+# The mode row's value ("Stereo" / "Mono") on the 640x480 screen: only RefreshStatus draws
+# there, and M changes it. Small, so that each look at it costs little.
+MODE_VALUE = (390, 58, 480, 82)
+
+
+def now():
+    return time.monotonic()
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def memory_kb(pid):
+    fields = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                fields[key] = int(value.split()[0])
+    return fields
+
+
+def file_position(pid, name):
+    """Read position of the descriptor the process has open on `name`, or None."""
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}").endswith("/" + name):
+                with open(f"/proc/{pid}/fdinfo/{fd}") as f:
+                    return int(f.readline().split()[1])
+        except OSError:
+            pass
+    return None
+
+
+class Program:
+    """lumatrel with a pseudo-terminal as its console; stdin_fd replaces its standard input."""
+
+    def __init__(self, binary, cwd, stdin_fd=None):
+        self.started = now()
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                os.chdir(cwd)
+                if stdin_fd is not None:
+                    os.dup2(stdin_fd, 0)
+                os.environ["TERM"] = "xterm"
+                os.execv(binary, [binary])
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
+        self.output = b""
+
+    def read_until(self, marker, timeout=10.0):
+        deadline = now() + timeout
+        while marker not in self.output:
+            left = deadline - now()
+            if left <= 0:
+                raise RuntimeError(f"no {marker!r} from lumatrel: {self.output[-200:]!r}")
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    self.output += os.read(self.fd, 4096)
+                except OSError:
+                    raise RuntimeError("lumatrel ended: " + repr(self.output[-200:]))
+        return now()
+
+    def type(self, text):
+        os.write(self.fd, text.encode())
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def wait_for(condition, timeout, what):
+    deadline = now() + timeout
+    while not condition():
+        if now() > deadline:
+            raise RuntimeError("timed out waiting for " + what)
+        time.sleep(0.005)
+
+
+def rate_from_position(pid, name, warm=1.0, span=3.0, size=None):
+    """Samples (passes) per second from how fast the process reads the file."""
+    wait_for(lambda: file_position(pid, name) not in (None, 0), 20, name + " to be read")
+    time.sleep(warm)
+    t1, p1, c1 = now(), file_position(pid, name), cpu_ns(pid)
+    time.sleep(span)
+    t2, p2, c2 = now(), file_position(pid, name), cpu_ns(pid)
+    if size is not None and p2 >= size:
+        raise RuntimeError("the recording ran out during the measurement")
+    return (p2 - p1) / (t2 - t1), (c2 - c1) / 1e9 / (t2 - t1)
+
+
+def start_real(build, stdin_fd=None):
+    p = Program(os.path.join(build, "lumatrel"), build, stdin_fd)
+    p.read_until(PROMPT)
+    return p
+
+
+def real_file_rate(build, size):
+    p = start_real(build)
+    try:
+        p.type(LONG_NAME + "\r")
+        rate, cpu = rate_from_position(p.pid, LONG_NAME, size=size)
+        return rate, cpu, memory_kb(p.pid)
+    finally:
+        p.stop()
+
+
+def headless_file_rate(build, size):
+    replay = subprocess.Popen(
+        [os.path.join(build, "lumatrel-replay"), "--line", LONG_NAME, "--passes", "4000000000"],
+        cwd=build, stdout=subprocess.DEVNULL)
+    try:
+        rate, cpu = rate_from_position(replay.pid, LONG_NAME, size=size)
+        return rate, cpu, memory_kb(replay.pid)
+    finally:
+        replay.kill()
+        replay.wait()
+
+
+def pipe_drain_rate(start, data):
+    """Bytes per second drained from a named pipe given as standard input (empty file name)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        fifo = os.path.join(tmp, "samples")
+        os.mkfifo(fifo)
+        # The read end first (without waiting for a writer), so the program never sees an
+        # empty pipe with no writer, which would read as the end of the data.
+        r = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        w = os.open(fifo, os.O_WRONLY)
+        fcntl.fcntl(r, fcntl.F_SETFL, fcntl.fcntl(r, fcntl.F_GETFL) & ~os.O_NONBLOCK)
+        stop = start(r)
+        os.close(r)
+        try:
+            view = memoryview(data)
+            chunk = 1 << 16
+            warm = 1 << 20  # timed from the first MB on: start-up is not draining
+            t0 = None
+            for at in range(0, len(view), chunk):
+                if at >= warm and t0 is None:
+                    t0 = now()
+                os.write(w, view[at:at + chunk])
+            t1 = now()
+            return (len(view) - warm) / (t1 - t0)
+        finally:
+            os.close(w)
+            stop()
+
+
+def real_pipe(build):
+    def start(r):
+        p = start_real(build, stdin_fd=r)
+        p.type("\r")
+        return p.stop
+
+    return start
+
+
+def headless_pipe(build):
+    def start(r):
+        replay = subprocess.Popen(
+            [os.path.join(build, "lumatrel-replay"), "--passes", "4000000000"],
+            stdin=r, stdout=subprocess.DEVNULL)
+
+        def stop():
+            replay.kill()
+            replay.wait()
+
+        return stop
+
+    return start
+
+
+class Window:
+    """The program's window on the X server: keys in through XTEST, pixels out by GetImage."""
+
+    def __init__(self, timeout=10.0):
+        self.d = xdisplay.Display()
+        deadline = now() + timeout
+        self.win = None
+        while self.win is None:
+            self.win = self.find(self.d.screen().root)
+            if self.win is None:
+                if now() > deadline:
+                    raise RuntimeError("no Lumatrel window")
+                time.sleep(0.02)
+        geometry = self.win.get_geometry()
+        self.scale = max(1, min(geometry.width // 640, geometry.height // 480))
+        self.left = (geometry.width - 640 * self.scale) // 2
+        self.top = (geometry.height - 480 * self.scale) // 2
+        self.win.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.d.sync()
+
+    def find(self, w):
+        try:
+            if w.get_wm_name() == "Lumatrel" and w.get_attributes().map_state == X.IsViewable:
+                return w
+            for child in w.query_tree().children:
+                found = self.find(child)
+                if found:
+                    return found
+        except Exception:
+            pass
+        return None
+
+    def region(self, rect):
+        x1, y1, x2, y2 = rect
+        s = self.scale
+        return self.win.get_image(self.left + x1 * s, self.top + y1 * s, (x2 - x1 + 1) * s,
+                                  (y2 - y1 + 1) * s, X.ZPixmap, 0xFFFFFFFF).data
+
+    def key(self, char):
+        code = self.d.keysym_to_keycode(XK.string_to_keysym(char))
+        xtest.fake_input(self.d, X.KeyPress, code)
+        xtest.fake_input(self.d, X.KeyRelease, code)
+        self.d.sync()
+
+    def refresh_ms(self):
+        try:
+            rates = [m for m in os.popen("xrandr --current 2>/dev/null").read().split() if "*" in m]
+            return 1000.0 / float(rates[0].strip("*+")) if rates else 1000.0 / 60
+        except ValueError:
+            return 1000.0 / 60
+
+
+def latencies(window, keys, gap_ms):
+    """From each key sent to the first picture with the status values redrawn."""
+    out = []
+    for _ in range(keys):
+        before = window.region(MODE_VALUE)
+        sent = now()
+        window.key("m")  # the mode flips: Stereo / Mono, a value redrawn every time
+        while window.region(MODE_VALUE) == before:
+            if now() - sent > 5:
+                raise RuntimeError("a key never showed")
+        out.append((now() - sent) * 1000)
+        time.sleep(random.uniform(*gap_ms) / 1000)
+    return out
+
+
+def idle_cpu(pid, seconds=5.0):
+    c1, t1 = cpu_ns(pid), now()
+    time.sleep(seconds)
+    return (cpu_ns(pid) - c1) / 1e9 / (now() - t1)
+
+
+def main():
+    build, recording, summary_path = sys.argv[1:4]
+    build = os.path.abspath(build)
+    with open(recording, "rb") as f:
+        voice = f.read()
+    long_path = os.path.join(build, LONG_NAME)
+    if not os.path.exists(long_path) or os.path.getsize(long_path) < PIPE_BYTES:
+        with open(long_path, "wb") as f:
+            f.write(voice * (PIPE_BYTES // len(voice) + 1))
+    size = os.path.getsize(long_path)
+    pipe_data = (voice * (PIPE_BYTES // len(voice) + 1))[:PIPE_BYTES]
+    figures = {}
+
+    def figure(key, value, text):
+        figures[key] = value
+        print("  " + text)
+
+    print(f"== real host under Xvfb (DISPLAY={os.environ.get('DISPLAY')}, {os.cpu_count()} cores)")
+
+    # Start to prompt, from the exec to the prompt on the terminal.
+    times = []
+    for _ in range(10):
+        p = Program(os.path.join(build, "lumatrel"), build)
+        times.append((p.read_until(PROMPT) - p.started) * 1000)
+        p.stop()
+    figure("start_to_prompt_ms", statistics.median(times),
+           f"start to prompt: median {statistics.median(times):.1f} ms, max {max(times):.1f} ms "
+           f"over 10 starts (target < 50 ms)")
+
+    # Passes per second over the long recording, real and headless runs interleaved.
+    real, headless, real_cpu, real_mem, headless_mem = [], [], [], {}, {}
+    for _ in range(3):
+        rate, cpu, real_mem = real_file_rate(build, size)
+        real.append(rate)
+        real_cpu.append(cpu)
+        rate, _, headless_mem = headless_file_rate(build, size)
+        headless.append(rate)
+    ratio = max(real) / max(headless)
+    figure("real_passes_per_s", max(real),
+           f"passes/s over the recording file (start settings), best of 3: real {max(real):.0f} "
+           f"(CPU {100 * max(real_cpu):.0f}% of a core), headless lumatrel-replay "
+           f"{max(headless):.0f}; real/headless {ratio:.3f} (target >= 0.9: "
+           f"{'met' if ratio >= 0.9 else 'NOT met'})")
+    figures["headless_passes_per_s"] = max(headless)
+    figures["real_over_headless"] = ratio
+
+    # Drained from a named pipe as standard input.
+    real_pipe_rate = max(pipe_drain_rate(real_pipe(build), pipe_data) for _ in range(2))
+    headless_pipe_rate = max(pipe_drain_rate(headless_pipe(build), pipe_data) for _ in range(2))
+    figure("real_pipe_bytes_per_s", real_pipe_rate,
+           f"50 MB through a named pipe as standard input, best of 2: real "
+           f"{real_pipe_rate / 1e6:.2f} MB/s, headless {headless_pipe_rate / 1e6:.2f} MB/s; "
+           f"real/headless {real_pipe_rate / headless_pipe_rate:.3f}")
+    figures["headless_pipe_bytes_per_s"] = headless_pipe_rate
+
+    # Latency, idle and memory on one run of the real program over the long recording.
+    p = start_real(build)
+    try:
+        p.type(LONG_NAME + "\r")
+        window = Window()
+        frame = window.refresh_ms()
+        time.sleep(0.5)
+        fast = latencies(window, KEYS_PER_SETTING, (20, 60))
+        med, worst = statistics.median(fast), max(fast)
+        p90 = statistics.quantiles(fast, n=10)[-1]
+        figure("latency_fast_median_ms", med,
+               f"key to picture, fastest speed, {len(fast)} keys: median {med:.1f} ms, 90% "
+               f"{p90:.1f} ms, max {worst:.1f} ms (target <= one frame {frame:.1f} ms + 1 ms: "
+               f"{'met' if worst <= frame + 1 else 'NOT met'})")
+        figures["latency_fast_max_ms"] = worst
+
+        window.key("P")  # the pause, at the next sweep end
+        time.sleep(1.0)
+        paused = idle_cpu(p.pid)
+        window.key("0")  # ends the pause; then the slowest speed
+        time.sleep(1.5)
+        slowest = idle_cpu(p.pid)
+        slow = latencies(window, KEYS_PER_SETTING, (0, 450))
+        med, worst = statistics.median(slow), max(slow)
+        figure("latency_slow_median_ms", med,
+               f"key to picture, slowest speed (SweepDelay 450), {len(slow)} keys: median "
+               f"{med:.1f} ms, max {worst:.1f} ms (the key waits for the sweep end's Delay)")
+        figures["latency_slow_max_ms"] = worst
+        figure("idle_paused_cpu_percent", 100 * paused,
+               f"CPU over 5 s paused: {100 * paused:.2f}% of a core; at the slowest speed: "
+               f"{100 * slowest:.2f}% (target < 2%: "
+               f"{'met' if max(paused, slowest) < 0.02 else 'NOT met'})")
+        figures["idle_slowest_cpu_percent"] = 100 * slowest
+        mem = memory_kb(p.pid)
+    finally:
+        p.stop()
+    figure("real_peak_rss_kb", mem["VmHWM"],
+           f"resident memory: real host {mem['VmHWM'] / 1024:.1f} MB peak "
+           f"({mem['VmRSS'] / 1024:.1f} MB at the end), headless lumatrel-replay "
+           f"{headless_mem['VmHWM'] / 1024:.1f} MB peak (target < 40 MB for the real host: "
+           f"{'met' if mem['VmHWM'] < 40 * 1024 else 'NOT met'})")
+    figures["headless_peak_rss_kb"] = headless_mem["VmHWM"]
+
+    with open(summary_path, "a") as f:
+        for key, value in figures.items():
+            f.write(f"{key} {value:.4f}\n")
+
+
+if __name__ == "__main__":
+    main()
