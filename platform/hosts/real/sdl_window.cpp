@@ -1,7 +1,9 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -34,32 +36,6 @@ int FitScale(const SDL_Rect& area) {
   return std::max(1, std::min(area.w / kScreenWidth, area.h / kScreenHeight));
 }
 
-// SDL's software renderer by default: a 640x480 picture scaled by whole numbers needs no GPU,
-// and not loading OpenGL keeps the process small (on Xvfb or in a VM, GL is itself a CPU
-// rasteriser that costs some 50 MB and more time per frame). SDL_RENDER_DRIVER still chooses.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = nullptr;
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, 0);
-  }
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
-
-// The texture in the window's own pixel format lets the software renderer copy without
-// converting; any 32-bit format works with the lookup table.
-Uint32 TextureFormat(SDL_Window* window, SDL_Renderer* renderer) {
-  const Uint32 native = SDL_GetWindowPixelFormat(window);
-  SDL_RendererInfo info;
-  if (!SDL_ISPIXELFORMAT_FOURCC(native) && SDL_BYTESPERPIXEL(native) == 4 &&
-      SDL_GetRendererInfo(renderer, &info) == 0) {
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-      if (info.texture_formats[i] == native) return native;
-    }
-  }
-  return SDL_PIXELFORMAT_ARGB8888;
-}
-
 // Events the window never uses, dropped before they reach the queue.
 constexpr Uint32 kIgnoredEvents[] = {
     SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,   SDL_FINGERDOWN,
@@ -81,25 +57,11 @@ bool SdlWindow::Open() {
   window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (window_ != nullptr) renderer_ = CreateRenderer(window_);
-  Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888;
-  if (renderer_ != nullptr) {
-    texture_format = TextureFormat(window_, renderer_);
-    texture_ = SDL_CreateTexture(renderer_, texture_format, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  SDL_PixelFormat* format = SDL_AllocFormat(texture_format);
-  if (texture_ == nullptr || format == nullptr) {
-    SDL_FreeFormat(format);
+  if (window_ == nullptr) {
     Close();
     return false;
   }
-  for (size_t i = 0; i < lut_.size(); ++i) {
-    const uint32_t rgb = kPalette[i];
-    lut_[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  }
-  SDL_FreeFormat(format);
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  lut_format_ = 0;
 
   for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
   SDL_StopTextInput();
@@ -112,11 +74,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   has_frame_ = false;
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -125,38 +83,81 @@ void SdlWindow::Close() {
 
 void SdlWindow::Present(const Framebuffer& fb) {
   if (!IsOpen()) return;
-  // The host presents at the refresh rate whether or not anything was drawn; a frame already
-  // on screen stays there (expose and resize draw it again).
+  // A frame already on screen stays there (expose and resize draw it again).
   if (has_frame_ && fb.pixels == shown_.pixels) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const uint8_t* src = fb.pixels.data();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) dst[x] = lut_[src[x] & 0x0F];
-    src += kScreenWidth;
-  }
-  SDL_UnlockTexture(texture_);
   shown_.pixels = fb.pixels;
   has_frame_ = true;
   Draw();
 }
 
-// Puts the texture on screen at the largest whole scale that fits, centred on black.
+// Straight into the window's own surface at the largest whole scale that fits, centred on
+// black: one pass that converts and scales, no texture and no renderer in between.
 void SdlWindow::Draw() {
-  int out_w = 0;
-  int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (has_frame_) {
-    const int scale = FitScale(SDL_Rect{0, 0, out_w, out_h});
-    const SDL_Rect dst{(out_w - kScreenWidth * scale) / 2, (out_h - kScreenHeight * scale) / 2,
-                       kScreenWidth * scale, kScreenHeight * scale};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface->format->format != lut_format_) {
+    for (size_t i = 0; i < lut_.size(); ++i) {
+      const uint32_t rgb = kPalette[i];
+      lut_[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    lut_format_ = surface->format->format;
+    drawn_w_ = -1;
   }
-  SDL_RenderPresent(renderer_);
+  // The border is painted only when the size changed; the picture covers the rest.
+  if (surface->w != drawn_w_ || surface->h != drawn_h_ || !has_frame_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    drawn_w_ = surface->w;
+    drawn_h_ = surface->h;
+  }
+  if (has_frame_) {
+    if (surface->format->BytesPerPixel == 4) {
+      DrawScaled(surface);
+    } else {
+      DrawConverted(surface);
+    }
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::DrawScaled(SDL_Surface* surface) {
+  const int scale = FitScale(SDL_Rect{0, 0, surface->w, surface->h});
+  const int ox = (surface->w - kScreenWidth * scale) / 2;
+  const int oy = (surface->h - kScreenHeight * scale) / 2;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  const size_t row_bytes = static_cast<size_t>(kScreenWidth * scale) * sizeof(uint32_t);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    uint8_t* first = base + static_cast<ptrdiff_t>(oy + y * scale) * surface->pitch;
+    auto* out = reinterpret_cast<uint32_t*>(first) + ox;
+    const uint8_t* src = shown_.pixels.data() + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint32_t v = lut_[src[x] & 0x0F];
+      for (int k = 0; k < scale; ++k) *out++ = v;
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(first + static_cast<ptrdiff_t>(k) * surface->pitch + ox * 4, first + ox * 4,
+                  row_bytes);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// A window surface that is not 32-bit (rare): SDL converts and scales.
+void SdlWindow::DrawConverted(SDL_Surface* surface) {
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (frame == nullptr) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch);
+    for (int x = 0; x < kScreenWidth; ++x)
+      out[x] = 0xFF000000u | kPalette[shown_.pixels[y * kScreenWidth + x] & 0x0F];
+  }
+  const int scale = FitScale(SDL_Rect{0, 0, surface->w, surface->h});
+  SDL_Rect dst{(surface->w - kScreenWidth * scale) / 2, (surface->h - kScreenHeight * scale) / 2,
+               kScreenWidth * scale, kScreenHeight * scale};
+  SDL_BlitScaled(frame, nullptr, surface, &dst);
+  SDL_FreeSurface(frame);
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -209,9 +210,6 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
           default:
             break;
         }
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        redraw = true;
         break;
       default:
         break;

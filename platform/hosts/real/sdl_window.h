@@ -44,13 +44,16 @@ class SdlWindow {
 
  private:
   void Draw();
+  void DrawScaled(SDL_Surface* surface);
+  void DrawConverted(SDL_Surface* surface);
   void ToggleFullscreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::array<uint32_t, 16> lut_{};  // palette index -> texture pixel
-  Framebuffer shown_;               // what the texture holds, valid once has_frame_
+  std::array<uint32_t, 16> lut_{};  // palette index -> window surface pixel
+  Uint32 lut_format_ = 0;
+  int drawn_w_ = -1;  // the surface size the border was painted for
+  int drawn_h_ = -1;
+  Framebuffer shown_;  // what the texture holds, valid once has_frame_
   bool has_frame_ = false;
   bool video_started_ = false;
   int windowed_w_ = 0;  // the size to return to from full screen
