@@ -44,8 +44,10 @@ class Host {
   virtual void PassStarts() {}
 };
 
-// The host in use; installed once at start by main (or by a test).
-Host& CurrentHost();
-void InstallHost(Host* host);
+// The host in use; installed once at start by main (or by a test). Asked for on every key poll,
+// so it is a plain load.
+inline Host* InstalledHost = nullptr;
+inline Host& CurrentHost() { return *InstalledHost; }
+inline void InstallHost(Host* host) { InstalledHost = host; }
 
 }  // namespace platform
