@@ -35,7 +35,8 @@ class Host {
   // CloseGraph: back to text mode.
   virtual void CloseGraphics() = 0;
 
-  // Waits until a read of fd will not block, keeping the window answering meanwhile.
+  // Waits until a read of fd will not block, or until a break has been raised, keeping the
+  // window answering meanwhile.
   virtual void WaitReadable(int fd) = 0;
 
   // Markers of the acquisition loop: before the sample file is opened, and at the start of each

@@ -36,4 +36,6 @@ echo "== unit and replay tests (DISPLAY=$DISPLAY)"
 if [ -x scripts/run-sanitized.sh ]; then scripts/run-sanitized.sh; fi
 if [ -x tests/e2e/run.sh ]; then tests/e2e/run.sh; fi
 if [ -x scripts/run-fuzz.sh ]; then FUZZ_SECONDS=${FUZZ_SECONDS:-60} scripts/run-fuzz.sh; fi
+# Reliability: bad input and nothing written, through the replay tool and the real binary.
+if [ -x tests/reliability/run.sh ]; then tests/reliability/run.sh build; fi
 echo "== all tests passed"

@@ -34,6 +34,9 @@ inline void NoteDrawing() {
   ScreenChanged = true;
 }
 
+// After a Ctrl+Break the next key read or console output ends the program, and so does a wait
+// for data that the break cut short: the file services check after each wait.
+void CheckBreak();
 // Characters ReadKey would return without waiting (an extended key counts 2 until its 0 is read).
 int CharactersWaiting();
 // A fresh console: nothing pending between the halves of an extended key, empty buffer.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
 #include "platform/host.h"
 
@@ -155,6 +156,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
     // shared with other processes), so the wait comes first for both.
     for (;;) {
       CurrentHost().WaitReadable(handle);
+      CheckBreak();  // the wait ended on a break
       n = read(handle, buffer, static_cast<size_t>(count));
       if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
     }

@@ -21,7 +21,7 @@ struct HostStop {
   enum class Reason { kPasses, kWaiting } reason;
 };
 
-class HeadlessHost final : public Host {
+class HeadlessHost : public Host {
  public:
   // Keys are sorted by pass, in the given order within a pass. max_passes < 0: no limit.
   HeadlessHost(std::vector<ScriptedKey> keys, long max_passes, bool graphics_available);

@@ -193,6 +193,7 @@ void RealHost::WaitReadable(int fd) {
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);
+    if (BreakRaised()) return;  // the caller ends the program on it
   }
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test suite again, built in build-asan with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails the test that caused it; warnings are errors), the
+# reliability scripts against those binaries, then the static analysis. Run by scripts/run-tests.sh,
+# which has exported the X server's DISPLAY.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+tree=build-asan
+
+echo "== sanitizer build (ASan + UBSan, warnings are errors)"
+cmake -S . -B "$tree" -DLUMATREL_SANITIZE=ON -DLUMATREL_WERROR=ON >/dev/null
+cmake --build "$tree" -j "$jobs"
+
+# Leaks count as errors too, but for the buffer D-Bus keeps for the life of the process (SDL's
+# connection to the session bus), which is no leak of ours.
+suppressions="$tree/lsan-suppressions.txt"
+echo "leak:libdbus-1.so" >"$suppressions"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/$suppressions:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+echo "== unit and replay tests under ASan + UBSan"
+(cd "$tree" && ctest --output-on-failure -j "$jobs")
+
+tests/reliability/run.sh "$tree"
+
+scripts/run-static-analysis.sh
