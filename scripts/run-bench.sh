@@ -94,23 +94,7 @@ per_pass floor --floor
 echo "  (files: $build/callgrind; memset's vector stores count one instruction each, rep stos one a repetition)"
 
 # The real host: the SDL2 window on an X server of this script's own.
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-start_xvfb() {
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  return 1
-}
+. scripts/xvfb.sh
 echo
 if [ -n "${BENCH_NO_REAL:-}" ]; then
   echo "== real host: skipped (BENCH_NO_REAL)"

@@ -6,30 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
-start_xvfb() {
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-  done
-  echo "could not start Xvfb" >&2
-  return 1
-}
+. scripts/xvfb.sh
 
 echo "== build (warnings are errors)"
 cmake -S . -B build -DLUMATREL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 
-start_xvfb
+start_xvfb || { echo "could not start Xvfb" >&2; exit 1; }
 echo "== unit and replay tests (DISPLAY=$DISPLAY)"
 (cd build && ctest --output-on-failure -j "$jobs")
 

@@ -31,7 +31,19 @@ struct Result {
   std::string ops;
 };
 
-// Runs the program once; the scope state, screens and counters stay as the run left them.
+// How one run of the program ended.
+struct RunEnd {
+  std::string ended;        // quit, error, break, graphics (the program's own), passes, waiting
+  int code = 0;             // the program's exit code; 0 when the host ended the run
+  bool by_program = false;  // the program ended itself
+};
+
+// Runs the whole program once on the given host, from a fresh state (callers may pass a host
+// of their own that watches or disturbs the run). Scope, screens and counters stay as the run
+// left them; the host is uninstalled afterwards.
+RunEnd RunOn(platform::HeadlessHost& host);
+
+// Runs the program once as the tool's options say.
 Result Run(const Options& options);
 
 // Output writers, each from the state the last Run left.

@@ -7,6 +7,7 @@
 #include "app/scope_state.h"
 #include "platform/console/crt.h"
 #include "platform/console/text_screen.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/ops_log.h"
@@ -19,7 +20,9 @@ namespace {
 
 void FreshRun() {
   // A run left by the pass limit may hold its file open; the next run starts clean.
-  if (Scope.SampleFile.open && Scope.SampleFile.handle > 2) ::close(Scope.SampleFile.handle);
+  if (Scope.SampleFile.open && Scope.SampleFile.handle > 2) {
+    platform::DosClose(Scope.SampleFile.handle);
+  }
   Scope = ScopeState{};
   RandomSeed = 0;
   platform::ResetConsole();
@@ -44,8 +47,24 @@ const char* EndingName(platform::Ending e) {
 
 }  // namespace
 
-Result Run(const Options& options) {
+RunEnd RunOn(platform::HeadlessHost& host) {
   FreshRun();
+  platform::InstallHost(&host);
+  RunEnd end;
+  try {
+    LumatrelMain();
+  } catch (const platform::ProgramExit& exit) {
+    end.by_program = true;
+    end.code = exit.code;
+    end.ended = EndingName(exit.ending);
+  } catch (const platform::HostStop& stop) {
+    end.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
+  }
+  platform::InstallHost(nullptr);
+  return end;
+}
+
+Result Run(const Options& options) {
   std::vector<platform::ScriptedKey> keys = options.keys;
   if (options.line) {
     // The line's characters and Enter come after the prompt's --key 0: keystrokes.
@@ -62,21 +81,15 @@ Result Run(const Options& options) {
   }
 
   platform::HeadlessHost host(std::move(keys), options.passes, options.graphics);
-  platform::InstallHost(&host);
   Result result;
   std::string ops;
   bool log = options.record_ops || !options.ops.empty();
   platform::OpsLog = log ? &ops : nullptr;
-  try {
-    LumatrelMain();
-  } catch (const platform::ProgramExit& end) {
-    result.by_program = true;
-    result.exit_code = end.code;
-    result.ended = EndingName(end.ending);
-  } catch (const platform::HostStop& stop) {
-    result.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
-  }
+  RunEnd end = RunOn(host);
   platform::OpsLog = nullptr;
+  result.ended = end.ended;
+  result.exit_code = end.code;
+  result.by_program = end.by_program;
   result.status = result.by_program ? result.exit_code : 0;
   result.clock_ms = host.ClockMs();
   long started = host.PassesStarted();
