@@ -12,7 +12,11 @@ inline constexpr int kKeyBufferSize = 15;  // as the PC BIOS's: a keystroke beyo
 // Called by hosts for every key press.
 void PushKeyEvent(const KeyEvent& event);
 
-bool KeyBufferEmpty();
+// Keystrokes in the buffer; read on every key poll, so the test below is inline.
+inline int KeyBufferCount = 0;
+inline bool KeyBufferEmpty() {
+  return KeyBufferCount == 0;
+}
 Keystroke PopKeystroke();      // precondition: !KeyBufferEmpty()
 void DiscardKeys();            // the break empties the buffer
 int KeystrokesWaiting();       // keystrokes in the buffer

@@ -88,10 +88,6 @@ void InsideLine(int x1, int y1, int x2, int y2, uint8_t colour) {
 
 }  // namespace
 
-void DrawPixel(int x, int y, uint8_t colour) {
-  if (Inside(x, y)) Screen.pixels[y * kScreenWidth + x] = colour;
-}
-
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   // Clipping is decided once per line: a line with both ends on the screen needs no test per pixel.
   if (Inside(x1, y1) && Inside(x2, y2)) [[likely]] {

@@ -3,9 +3,16 @@
 
 #include <cstdint>
 
+#include "platform/graph/framebuffer.h"
+
 namespace platform {
 
-void DrawPixel(int x, int y, uint8_t colour);
+// Inline: two of these run every pass.
+inline void DrawPixel(int x, int y, uint8_t colour) {
+  if (static_cast<unsigned>(x) < kScreenWidth && static_cast<unsigned>(y) < kScreenHeight) {
+    Screen.pixels[y * kScreenWidth + x] = colour;
+  }
+}
 // Both ends included; a line and its reverse cover the same pixels.
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour);
 // Both corners included.
