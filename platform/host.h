@@ -40,9 +40,15 @@ class Host {
   virtual void WaitReadable(int fd) = 0;
 
   // Markers of the acquisition loop: before the sample file is opened, and at the start of each
-  // pass. The headless host schedules its scripted keys by them; the real host ignores them.
+  // pass. The headless host schedules its scripted keys by them; the real host paces the loop
+  // at the start of each pass.
   virtual void LoopStarts() {}
   virtual void PassStarts() {}
+
+  // The file services' first read from a handle: where the samples come from. `name` is the
+  // name it was opened by (empty for standard input); `regular` tells a regular file, which
+  // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
+  virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,

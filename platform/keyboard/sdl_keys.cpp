@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
@@ -156,7 +157,7 @@ KeyEvent SdlKeyEvent(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
     if (event.kind == KeyEvent::Kind::kKeystroke) event.stroke.scan = MakeCode(*position);
     return event;
   }
-  return BiosKeyEvent(*position, mods, num_lock);
+  return KeyPressEvent(*position, mods, num_lock);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ KeyEvent FunctionKey(int number, KeyMods mods) {
   };
   if (number < 1 || number > 63) return {};
   const int index = number - 1;
-  return BiosKeyEvent(kKeys[index % 12], Combine(mods, kGroups[index / 12]));
+  return KeyPressEvent(kKeys[index % 12], Combine(mods, kGroups[index / 12]));
 }
 
 KeyEvent SymKey(int sym, KeyMods mods) {
@@ -65,7 +66,7 @@ KeyEvent SymKey(int sym, KeyMods mods) {
     case TERMKEY_SYM_TAB:
       return BiosKeyEvent(PcKey::kTab, mods);
     case TERMKEY_SYM_ENTER:
-      return BiosKeyEvent(PcKey::kEnter, mods);
+      return KeyPressEvent(PcKey::kEnter, mods);
     case TERMKEY_SYM_ESCAPE:
       return BiosKeyEvent(PcKey::kEsc, mods);
     case TERMKEY_SYM_SPACE:

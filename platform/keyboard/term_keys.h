@@ -17,7 +17,8 @@ namespace platform {
 // F1..F12 with Shift/Ctrl/Alt, Alt+key as an Esc prefix, control characters as Ctrl+letter
 // keystrokes. Byte 3 (Ctrl+C) is the break, for a terminal has no Ctrl+Break. Bytes 0x80 and up
 // are passed on one by one as {byte, 0}, so UTF-8 reaches the program as its bytes. Only
-// keystrokes fn 00h can deliver and breaks come out; everything else is dropped.
+// keystrokes fn 00h can deliver, breaks and the host's own keys (host_keys.h) come out;
+// everything else is dropped.
 class TermKeyDecoder {
  public:
   explicit TermKeyDecoder(const char* term);  // term: the TERM name, for its terminfo keys

@@ -49,6 +49,8 @@ const char* const kTerms[] = {"xterm", "xterm-256color", "screen", "tmux-256colo
 
 void Check(const KeyEvent& e) {
   static const std::set<Delivery> deliverable = Deliverable();
+  // A host key carries no keystroke: only which of the host's keys it is.
+  if (e.kind == KeyEvent::Kind::kHost && e.host != platform::HostKey::kNone) return;
   if (deliverable.count(Of(e)) == 0) {
     std::fprintf(stderr, "undeliverable key: kind %d ascii %d scan %d\n", static_cast<int>(e.kind),
                  e.stroke.ascii, e.stroke.scan);

@@ -15,8 +15,10 @@ namespace {
 
 using keyboard_test::Break;
 using keyboard_test::Extended;
+using keyboard_test::Host;
 using keyboard_test::Key;
 using keyboard_test::Show;
+using platform::HostKey;
 using platform::KeyEvent;
 using platform::TermKeyDecoder;
 
@@ -94,8 +96,10 @@ TEST(TermKeyDecoder, XtermFunctionKeys) {
                            {"F5", "\x1b[15~", {Extended(63)}},
                            {"F8", "\x1b[19~", {Extended(66)}},
                            {"F10", "\x1b[21~", {Extended(68)}},
-                           {"F11 gives nothing", "\x1b[23~", {}},
-                           {"F12 gives nothing", "\x1b[24~", {}},
+                           {"F11 is the host's", "\x1b[23~", {Host(HostKey::kFullScreen)}},
+                           {"F12 is the host's", "\x1b[24~", {Host(HostKey::kSound)}},
+                           {"Shift+F11 gives nothing", "\x1b[23;2~", {}},
+                           {"Alt+F12 gives nothing", "\x1b[24;3~", {}},
                            {"Shift+F1", "\x1b[1;2P", {Extended(84)}},
                            {"Shift+F2", "\x1b[1;2Q", {Extended(85)}},
                            {"Shift+F10", "\x1b[21;2~", {Extended(93)}},
@@ -316,6 +320,10 @@ void ExpectDeliverable(const std::vector<KeyEvent>& events,
   for (const KeyEvent& event : events) {
     if (event.kind == KeyEvent::Kind::kBreak) {
       ASSERT_EQ(Show(event), Show(Break()));
+      continue;
+    }
+    if (event.kind == KeyEvent::Kind::kHost) {
+      ASSERT_NE(event.host, platform::HostKey::kNone);
       continue;
     }
     ASSERT_EQ(event.kind, KeyEvent::Kind::kKeystroke);
