@@ -84,7 +84,8 @@ class Program:
                 if stdin_fd is not None:
                     os.dup2(stdin_fd, 0)
                 os.environ["TERM"] = "xterm"
-                os.execv(binary, [binary])
+                # Flat out: the figures are of the loop and the window, not of the pace.
+                os.execv(binary, [binary, "--pace", "full"])
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
@@ -239,7 +240,9 @@ class Window:
 
     def find(self, w):
         try:
-            if w.get_wm_name() == "Lumatrel" and w.get_attributes().map_state == X.IsViewable:
+            name = w.get_wm_name() or ""
+            if (name == "Lumatrel" or name.startswith("Lumatrel - ")) and \
+                    w.get_attributes().map_state == X.IsViewable:
                 return w
             for child in w.query_tree().children:
                 found = self.find(child)
