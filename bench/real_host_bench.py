@@ -75,7 +75,9 @@ def file_position(pid, name):
 class Program:
     """lumatrel with a pseudo-terminal as its console; stdin_fd replaces its standard input."""
 
-    def __init__(self, binary, cwd, stdin_fd=None):
+    def __init__(self, binary, cwd, stdin_fd=None, args=("--pace", "full")):
+        """args: the command line; flat out unless told otherwise, for the figures here are of
+        the loop and the window, not of the pace."""
         self.started = now()
         pid, fd = pty.fork()
         if pid == 0:
@@ -84,8 +86,7 @@ class Program:
                 if stdin_fd is not None:
                     os.dup2(stdin_fd, 0)
                 os.environ["TERM"] = "xterm"
-                # Flat out: the figures are of the loop and the window, not of the pace.
-                os.execv(binary, [binary, "--pace", "full"])
+                os.execv(binary, [binary, *args])
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
