@@ -4,7 +4,7 @@
 
 namespace {
 
-UsageError Usage(std::string what) {
+UsageError Usage(const std::string& what) {
   return {"lumatrel: " + what + "; see 'lumatrel --help'"};
 }
 
@@ -24,7 +24,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
     if (arg == "--pace" || arg.starts_with("--pace=")) {
       std::string_view value;
       if (arg == "--pace") {
-        if (i + 1 == args.size()) return Usage("--pace needs a value (samples per second or 'full')");
+        if (i + 1 == args.size())
+          return Usage("--pace needs a value (samples per second or 'full')");
         value = args[++i];
       } else {
         value = arg.substr(7);

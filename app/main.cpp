@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <variant>
 
 #include "app/command_line.h"
@@ -10,12 +11,18 @@
 #include "platform/program_end.h"
 
 int main(int argc, char** argv) {
-  const auto parsed = ParseCommandLine(argc, argv);
+  std::variant<CommandLine, UsageError> parsed;
+  try {
+    parsed = ParseCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumatrel: out of memory\n");
+    return 1;
+  }
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     std::fprintf(stderr, "%s\n", error->message.c_str());
     return kUsageExitCode;
   }
-  const CommandLine& options = std::get<CommandLine>(parsed);
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
 
   platform::RealHost host;
   host.SetStartingPace(options.pace);

@@ -14,7 +14,7 @@ struct TitleFacts {
   bool source_known = false;  // the samples' first read has come
   std::string_view source;    // the name the file was opened by; empty: standard input
   Pace pace = kFullPace;
-  std::string_view sound;     // "sound on", a note on the sound, or empty
+  std::string_view sound;  // "sound on", a note on the sound, or empty
   bool waiting_for_data = false;
 };
 

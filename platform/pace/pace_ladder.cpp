@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 // Doubling from 500: every step at most 2x, the file pace on it, a million passed at the top.
-constexpr Pace kRungs[] = {500,   1000,   2000,   4000,   8000,    16000,
+constexpr Pace kRungs[] = {500,   1000,  2000,   4000,   8000,   16000,
                            32000, 64000, 128000, 256000, 512000, 1024000};
 
 constexpr bool Ascending() {

@@ -32,7 +32,8 @@ template <typename F>
 void ForEveryPress(F f) {
   for (int k = 0; k < platform::kPcKeyCount; ++k) {
     for (int m = 0; m < 8; ++m) {
-      f(static_cast<PcKey>(k), KeyMods{.shift = (m & 1) != 0, .ctrl = (m & 2) != 0, .alt = (m & 4) != 0});
+      f(static_cast<PcKey>(k),
+        KeyMods{.shift = (m & 1) != 0, .ctrl = (m & 2) != 0, .alt = (m & 4) != 0});
     }
   }
 }

@@ -56,8 +56,12 @@ TEST(PaceLadder, PacesBetweenRungsGoToTheNeighbours) {
     Pace pace, slower, faster;
   };
   const Case cases[] = {
-      {1, 500, 500},          {499, 500, 500},         {501, 500, 1000},
-      {6000, 4000, 8000},     {8001, 8000, 16000},     {2'000'000, 1'024'000, kFullPace},
+      {1, 500, 500},
+      {499, 500, 500},
+      {501, 500, 1000},
+      {6000, 4000, 8000},
+      {8001, 8000, 16000},
+      {2'000'000, 1'024'000, kFullPace},
       {100'000'000, 1'024'000, kFullPace},
   };
   for (const Case& c : cases) {
@@ -72,11 +76,20 @@ TEST(PaceLadder, ParseAndText) {
     std::optional<Pace> pace;
   };
   const Case cases[] = {
-      {"full", kFullPace}, {"8000", 8000},      {"1", 1},
-      {"100000000", 100'000'000},  {"0", std::nullopt}, {"100000001", std::nullopt},
-      {"-5", std::nullopt},        {"+5", std::nullopt}, {"8k", std::nullopt},
-      {"", std::nullopt},          {" 8000", std::nullopt}, {"Full", std::nullopt},
-      {"99999999999999999999999", std::nullopt}, {"1e3", std::nullopt},
+      {"full", kFullPace},
+      {"8000", 8000},
+      {"1", 1},
+      {"100000000", 100'000'000},
+      {"0", std::nullopt},
+      {"100000001", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"8k", std::nullopt},
+      {"", std::nullopt},
+      {" 8000", std::nullopt},
+      {"Full", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"1e3", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParsePace(c.text), c.pace) << c.text;
   EXPECT_EQ(platform::PaceText(8000), "8000 samples/s");

@@ -26,7 +26,8 @@ TEST(CommandLine, Options) {
   };
   for (const Case& c : cases) {
     const auto parsed = Parse(c.args);
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<UsageError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
     EXPECT_EQ(std::get<CommandLine>(parsed).pace, c.pace);
     EXPECT_EQ(std::get<CommandLine>(parsed).sound, c.sound);
   }

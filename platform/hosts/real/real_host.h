@@ -74,7 +74,7 @@ class RealHost final : public Host {
   int64_t next_frame_ns_ = 0;
   int64_t frame_ns_ = 16'666'667;
   int64_t esc_deadline_ns_ = 0;
-  bool key_arrived_ = false;  // a key came since the last present: show its effect early
+  bool key_arrived_ = false;      // a key came since the last present: show its effect early
   int64_t sweep_started_ns_ = 0;  // when the current sweep began to be drawn (0: not known)
   int64_t sweep_ns_ = 0;          // how long the last sweep took to draw
   bool pass_started_ = false;     // a pass began since the last IdleWait
