@@ -81,6 +81,7 @@ void ResetGraphics() {
   g = GraphState{};
   g_ever_started = false;
   Screen.pixels.fill(0);
+  ScreenChanged = false;
 }
 
 }  // namespace platform

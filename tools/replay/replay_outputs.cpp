@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/scope_state.h"
 #include "platform/console/crt.h"
 #include "platform/console/text_screen.h"
 #include "platform/files/dos_stats.h"
 #include "platform/graph/framebuffer.h"
+#include "state/scope_state.h"
 #include "tools/replay/replay.h"
 
 namespace replay {
