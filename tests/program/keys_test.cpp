@@ -187,8 +187,10 @@ TEST_P(Clamp, KeepsNodeCountWithin22To70) {
   }
   EXPECT_EQ(refreshes.back()[2], std::to_string(c.nodes));
   // A press that finds the count at its limit shows the limit again.
-  if (c.presses >= 2 && (c.nodes == 22 || c.nodes == 70)) {
-    EXPECT_EQ(refreshes[refreshes.size() - 2][2], refreshes.back()[2]);
+  for (size_t i = 0; i + 1 < refreshes.size(); ++i) {
+    if (refreshes[i][2] == "22" || refreshes[i][2] == "70") {
+      EXPECT_EQ(refreshes[i + 1][2], refreshes[i][2]) << "press " << i + 2;
+    }
   }
 }
 
