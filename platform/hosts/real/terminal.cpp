@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/hosts/real/terminal_modes.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 int g_fd = -1;
 termios g_saved;
 volatile sig_atomic_t g_raw = 0;
+volatile sig_atomic_t g_left = 0;       // the user's screen is back for a closing report
+volatile sig_atomic_t g_continued = 0;  // the modes were entered again after a stop
 
 void ApplyRaw() {
   termios raw = g_saved;
@@ -48,7 +52,13 @@ void OnStop(int) {
 
 void OnContinue(int) {
   signal(SIGTSTP, OnStop);
-  if (g_fd >= 0) ApplyRaw();
+  if (g_fd < 0) return;
+  ApplyRaw();
+  // A continue without a stop before it finds the modes still in force.
+  if (g_raw && !g_left && !TerminalModesInForce()) {
+    EnterTerminalModes(g_fd);
+    g_continued = 1;
+  }
 }
 
 void Handle(int sig, void (*handler)(int)) {
@@ -77,14 +87,28 @@ bool TerminalOpen() {
   Handle(SIGPIPE, SIG_IGN);
   std::atexit(TerminalRestore);
   ApplyRaw();
+  EnterTerminalModes(g_fd);
   return true;
 }
 
 void TerminalRestore() {
   if (g_fd >= 0 && g_raw) {
+    LeaveTerminalModes(g_fd);
     tcsetattr(g_fd, TCSANOW, &g_saved);
     g_raw = 0;
   }
+}
+
+void TerminalLeaveModes() {
+  if (g_fd < 0) return;
+  g_left = 1;
+  LeaveTerminalModes(g_fd);
+}
+
+bool TerminalTakeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
 }
 
 int TerminalFd() {
