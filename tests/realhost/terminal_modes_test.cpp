@@ -1,9 +1,8 @@
-// The terminal's enter and leave bytes: every mode left in the reverse order it was entered,
-// nothing written twice, and terminfo strings without their padding marks.
+// The terminal's modes: the added ones left in the reverse order they were entered, a mode
+// beyond the room refused whole, and terminfo strings without their padding marks.
 #include "platform/hosts/real/terminal_modes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -11,55 +10,25 @@
 
 namespace {
 
-std::string Drain(int fd) {
-  std::string out;
-  char buffer[256];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  return out;
-}
-
-class TerminalModes : public ::testing::Test {
+class AddedTerminalModes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ClearTerminalModes();
-    ASSERT_EQ(pipe(fds_), 0);
-  }
-  void TearDown() override {
-    platform::ClearTerminalModes();
-    close(fds_[0]);
-  }
-  std::string Written() {
-    close(fds_[1]);
-    return Drain(fds_[0]);
-  }
-  int fds_[2];
+  void SetUp() override { platform::ClearAddedTerminalModes(); }
+  void TearDown() override { platform::ClearAddedTerminalModes(); }
 };
 
-TEST_F(TerminalModes, LeftInReverseOrderOnceEach) {
-  platform::AddTerminalMode("<screen>", "</screen>");
-  platform::AddTerminalMode("<wrap>", "</wrap>");
-  platform::EnterTerminalModes(fds_[1]);
-  EXPECT_TRUE(platform::TerminalModesInForce());
-  platform::LeaveTerminalModes(fds_[1]);
-  platform::LeaveTerminalModes(fds_[1]);  // a signal after the normal end finds nothing to do
-  EXPECT_FALSE(platform::TerminalModesInForce());
-  EXPECT_EQ(Written(), "<screen><wrap></wrap></screen>");
+TEST_F(AddedTerminalModes, LeftInReverseOrder) {
+  EXPECT_TRUE(platform::AddTerminalMode("<screen>", "</screen>"));
+  EXPECT_TRUE(platform::AddTerminalMode("<wrap>", "</wrap>"));
+  EXPECT_EQ(platform::AddedEnterBytes(), "<screen><wrap>");
+  EXPECT_EQ(platform::AddedLeaveBytes(), "</wrap></screen>");
 }
 
-TEST_F(TerminalModes, NothingLeftThatWasNotEntered) {
-  platform::AddTerminalMode("<screen>", "</screen>");
-  platform::LeaveTerminalModes(fds_[1]);
-  EXPECT_EQ(Written(), "");
-}
-
-TEST_F(TerminalModes, APairBeyondTheRoomIsRefusedWhole) {
-  std::string big(600, 'x');
-  EXPECT_FALSE(platform::AddTerminalMode(big, "y"));
+TEST_F(AddedTerminalModes, AModeBeyondTheRoomIsRefusedWhole) {
+  EXPECT_FALSE(platform::AddTerminalMode(std::string(600, 'x'), "y"));
+  EXPECT_FALSE(platform::AddTerminalMode("y", std::string(600, 'x')));
   EXPECT_TRUE(platform::AddTerminalMode("a", "b"));
-  platform::EnterTerminalModes(fds_[1]);
-  platform::LeaveTerminalModes(fds_[1]);
-  EXPECT_EQ(Written(), "ab");
+  EXPECT_EQ(platform::AddedEnterBytes(), "a");
+  EXPECT_EQ(platform::AddedLeaveBytes(), "b");
 }
 
 TEST(AlternateScreen, FromTerminfo) {

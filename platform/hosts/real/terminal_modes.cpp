@@ -1,32 +1,16 @@
 #include "platform/hosts/real/terminal_modes.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-// Fixed room, so that a signal handler reads them without any allocation.
 constexpr size_t kRoom = 512;
 char g_enter[kRoom];
 size_t g_enter_size = 0;
 char g_leave[kRoom];
 size_t g_leave_size = 0;
-volatile sig_atomic_t g_in_force = 0;
-
-void WriteAll(int fd, const char* bytes, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, bytes + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that is gone takes nothing more
-    done += static_cast<size_t>(n);
-  }
-}
 
 }  // namespace
 
@@ -41,25 +25,17 @@ bool AddTerminalMode(std::string_view enter, std::string_view leave) {
   return true;
 }
 
-void EnterTerminalModes(int fd) {
-  WriteAll(fd, g_enter, g_enter_size);
-  g_in_force = 1;
+std::string_view AddedEnterBytes() {
+  return {g_enter, g_enter_size};
 }
 
-void LeaveTerminalModes(int fd) {
-  if (!g_in_force) return;
-  g_in_force = 0;
-  WriteAll(fd, g_leave, g_leave_size);
+std::string_view AddedLeaveBytes() {
+  return {g_leave, g_leave_size};
 }
 
-bool TerminalModesInForce() {
-  return g_in_force != 0;
-}
-
-void ClearTerminalModes() {
+void ClearAddedTerminalModes() {
   g_enter_size = 0;
   g_leave_size = 0;
-  g_in_force = 0;
 }
 
 }  // namespace platform
