@@ -44,6 +44,11 @@ class Host {
   // window answering meanwhile.
   virtual void WaitReadable(int fd) = 0;
 
+  // The program ends with a message the user must still read afterwards (the run-time error
+  // report, the graphics error): where the text screen is a screen of its own (the terminal's
+  // alternate one), the user's screen comes back now and the message goes there.
+  virtual void ShowUserScreen() {}
+
   // The acquisition loop's markers (platform::LoopStarts and PassStarts): before the sample file
   // is opened, and at the start of each pass.
   virtual void LoopStarts() {}
