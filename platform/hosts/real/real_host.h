@@ -35,12 +35,12 @@ class RealHost final : public Host {
   void TextWrite(std::string_view bytes) override;
   void TextMoveCursor(int row, int col) override;
   void PollKeys() override;
-  void WaitForKey() override;
   void IdleWait() override;
   void Delay(unsigned ms) override;
   bool OpenGraphics() override;
   void CloseGraphics() override;
   void WaitReadable(int fd) override;
+  void ShowUserScreen() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
 
@@ -51,6 +51,7 @@ class RealHost final : public Host {
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
+  void RedrawText();       // the whole text screen again, on a blank one
   void Tick(int64_t now);  // events when due, a handled key's effect, a frame that is due
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);

@@ -1,5 +1,6 @@
 // The graphics screen on the desktop: one SDL2 window showing the 640x480 framebuffer at a whole
-// scale, so every screen pixel stays a sharp square block at any window or full-screen size.
+// scale, so every screen pixel stays a sharp square block at any window or full-screen size
+// (scaled down whole only in a window smaller than the screen).
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/picture_fit.h"
 
 namespace platform {
 
@@ -49,6 +51,8 @@ class SdlWindow {
  private:
   void Draw();
   void DrawScaled(SDL_Surface* surface);
+  void DrawWhole(SDL_Surface* surface, const PictureFit& fit);
+  void DrawShrunk(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
 
   SDL_Window* window_ = nullptr;
@@ -56,7 +60,7 @@ class SdlWindow {
   Uint32 lut_format_ = 0;
   int drawn_w_ = -1;  // the surface size the border was painted for
   int drawn_h_ = -1;
-  Framebuffer shown_;  // what the texture holds, valid once has_frame_
+  Framebuffer shown_;  // what the window shows, valid once has_frame_
   bool has_frame_ = false;
   bool video_started_ = false;
   int windowed_w_ = 0;  // the size to return to from full screen
