@@ -26,8 +26,8 @@ from real_host_bench import (PROMPT, Program, Window, cpu_ns, latencies,  # noqa
                              pipe_drain_rate, wait_for)
 
 FILE_BYTES = 40_000
-READ = re.compile(r"^(\d+):(\d+):(\d+\.\d+) read\((\d+), .*\) = (-?\d+)")
-OPEN = re.compile(r'^\S+ openat\(AT_FDCWD, "([^"]*)", .*\) = (\d+)')
+READ = re.compile(r"^(\d+):(\d+):(\d+\.\d+) read\((\d+), .*\)\s+= (-?\d+)")
+OPEN = re.compile(r'^\S+ openat\(AT_FDCWD, "([^"]*)", .*\)\s+= (\d+)')
 
 
 def now():
@@ -49,11 +49,11 @@ def play_time(build, path, args):
                                        "-p", str(p.pid)], stderr=subprocess.DEVNULL)
             time.sleep(0.5)  # attached
             p.type(os.path.basename(path) + "\r")
-            first = end = None
-            fd = None
+            end = None
             deadline = now() + 30
             while end is None and now() < deadline:
                 time.sleep(0.2)
+                first = fd = None
                 with open(trace) as f:
                     for line in f:
                         m = OPEN.match(line)
