@@ -20,13 +20,20 @@ export class TextScreen {
   constructor(element) {
     this.element = element;
     this.term = new Terminal({
-      cols: 80, rows: 25, disableStdin: true, cursorBlink: true, scrollback: 0,
+      cols: 80, rows: 25, disableStdin: true, cursorBlink: true, cursorStyle: 'underline', cursorInactiveStyle: 'underline', scrollback: 0,
       fontFamily: 'monospace', fontSize: 16,
       theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
     });
     this.term.open(element);
+    this.showCursor();
   }
-  reset() { this.term.reset(); }
+  // The widget shows no cursor until focused or switched to its main screen (47l): the
+  // program's screen always has one.
+  showCursor() { this.term.write('\x1b[?47l\x1b[?25h'); }
+  reset() {
+    this.term.reset();
+    this.showCursor();
+  }
   write(bytes) { this.term.write(decodeText(bytes)); }
   writeString(text) { this.term.write(text); }
   // The 25 lines as shown, trailing blanks trimmed, and the cursor (1-based), as the replay

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/console/keyboard_buffer.h"
 #include "platform/console/crt.h"
+#include "platform/console/keyboard_buffer.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/browser/page.h"
 #include "platform/keyboard/pc_keyboard.h"

@@ -20,9 +20,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mods) {
   using namespace platform;
   if (!DomKeyAt(code)) return 0;
-  const KeyMods held{.shift = (mods & kShift) != 0,
-                     .ctrl = (mods & kCtrl) != 0,
-                     .alt = (mods & kAlt) != 0};
+  const KeyMods held{
+      .shift = (mods & kShift) != 0, .ctrl = (mods & kCtrl) != 0, .alt = (mods & kAlt) != 0};
   PushKeyEvent(DomKeyEvent(code, key, held, (mods & kNumLock) != 0));
   return 1;
 }
