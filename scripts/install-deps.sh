@@ -4,8 +4,8 @@
 # Chromium) for "test"; the page's build (emscripten, node and npm for the terminal widget) for "web".
 set -euo pipefail
 
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev hershey-fonts-data
-  libgtest-dev libgmock-dev)
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
+  hershey-fonts-data libgtest-dev libgmock-dev)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
   libclang-rt-14-dev sox git emscripten nodejs npm chromium)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)

@@ -7,6 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "platform/hosts/real/terminal_modes.h"
 
 namespace platform {
 
@@ -15,8 +19,48 @@ namespace {
 int g_fd = -1;
 termios g_saved;
 volatile sig_atomic_t g_raw = 0;
+// Whether the enter bytes are out and not yet taken back: a stop by SIGSTOP leaves them, and the
+// continue must not send them again (the save in them would take the program's setting as the
+// user's).
+volatile sig_atomic_t g_modes_entered = 0;
+volatile sig_atomic_t g_left = 0;       // left ahead of the end for a closing report: for good
+volatile sig_atomic_t g_continued = 0;  // entered again after a stop: the screen wants redrawing
 
-void ApplyRaw() {
+// write(2) alone: this runs in signal handlers too.
+void WriteAll(const char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(g_fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that is gone cannot show anything more
+    done += static_cast<size_t>(n);
+  }
+}
+
+void WriteAll(std::string_view bytes) {
+  WriteAll(bytes.data(), bytes.size());
+}
+
+// True when the enter bytes went out now.
+bool EnterModes() {
+  if (g_modes_entered || g_left) return false;
+  g_modes_entered = 1;
+  WriteAll(AddedEnterBytes());
+  for (const TerminalMode& mode : kTerminalModes) WriteAll(mode.enter, std::strlen(mode.enter));
+  return true;
+}
+
+void LeaveModes() {
+  if (!g_modes_entered) return;
+  g_modes_entered = 0;
+  for (size_t i = std::size(kTerminalModes); i-- > 0;) {
+    WriteAll(kTerminalModes[i].leave, std::strlen(kTerminalModes[i].leave));
+  }
+  WriteAll(AddedLeaveBytes());
+}
+
+// True when the terminal modes were entered now.
+bool ApplyRaw() {
   termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -24,7 +68,9 @@ void ApplyRaw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(g_fd, TCSANOW, &raw) == 0) g_raw = 1;
+  if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return false;
+  g_raw = 1;
+  return EnterModes();
 }
 
 // A break raised by the operating system: terminal back, exit code 255 at once.
@@ -47,8 +93,10 @@ void OnStop(int) {
 }
 
 void OnContinue(int) {
+  const int saved_errno = errno;
   signal(SIGTSTP, OnStop);
-  if (g_fd >= 0) ApplyRaw();
+  if (g_fd >= 0 && ApplyRaw()) g_continued = 1;
+  errno = saved_errno;
 }
 
 void Handle(int sig, void (*handler)(int)) {
@@ -82,9 +130,26 @@ bool TerminalOpen() {
 
 void TerminalRestore() {
   if (g_fd >= 0 && g_raw) {
+    const int saved_errno = errno;
+    LeaveModes();
+    errno = saved_errno;
     tcsetattr(g_fd, TCSANOW, &g_saved);
     g_raw = 0;
   }
+}
+
+void TerminalLeaveModes() {
+  if (g_fd < 0) return;
+  const int saved_errno = errno;
+  g_left = 1;
+  LeaveModes();
+  errno = saved_errno;
+}
+
+bool TerminalTakeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
 }
 
 int TerminalFd() {
@@ -92,13 +157,7 @@ int TerminalFd() {
 }
 
 void TerminalWrite(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(g_fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that is gone cannot show anything more
-    done += static_cast<size_t>(n);
-  }
+  WriteAll(bytes.data(), bytes.size());
 }
 
 int TerminalReadAvailable(unsigned char* buffer, int size) {
