@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
     Module['page'].text(HEAPU8.slice(bytes, bytes + count));
   },
   lumatrel_page_show_graphics: function(on) {
-    Module['page'].showGraphics(!!on);
+    return Module['page'].showGraphics(!!on) ? 1 : 0;
   },
   lumatrel_page_present: function(pixels) {
     Module['page'].present(HEAPU8.subarray(pixels, pixels + 640 * 480));

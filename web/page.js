@@ -55,11 +55,14 @@ function startWait(wakeUp, onNews) {
   return wait;
 }
 
+// Returns whether the picture can be shown (a canvas that draws).
 function showGraphics(on) {
+  if (on && !picture.context) return false;
   $('picture').hidden = !on;
   $('text-screen').hidden = on;
   if (on) sawGraphics = true;
   fit();
+  return true;
 }
 
 function fit() {
@@ -82,7 +85,10 @@ const page = {
   },
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices) { picture.present(indices); },
+  present(indices) {
+    picture.present(indices);
+    ++lumatrel.frames;
+  },
   micStart() { microphone.start(); },
   micReadable() { return microphone.readable(); },
   held(pass) { lumatrel.held = pass; },
@@ -118,6 +124,7 @@ function start() {
   $('stop').disabled = false;
   lumatrel.ended = null;
   lumatrel.held = null;
+  lumatrel.frames = 0;
   sawGraphics = false;
   textScreen.reset();
   picture.clear();
@@ -216,6 +223,7 @@ $('last-picture').addEventListener('click', () => {
 const lumatrel = {
   held: null,
   ended: null,
+  frames: 0,  // pictures shown
   release() {
     lumatrel.held = null;
     program._lumatrel_release();

@@ -53,6 +53,7 @@ export class Picture {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
+    if (!this.context) return;  // no canvas here: the program's graphics cannot start
     this.image = this.context.createImageData(640, 480);
     this.words = new Uint32Array(this.image.data.buffer);
     // ImageData is RGBA in memory: on a little-endian machine a word reads ABGR.
@@ -76,7 +77,7 @@ export class Picture {
     }
     return s;
   }
-  clear() { this.context.fillRect(0, 0, 640, 480); }
+  clear() { if (this.context) this.context.fillRect(0, 0, 640, 480); }
   // The largest whole scale that fits the box, at least 1.
   fit(width, height) {
     const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));

@@ -113,8 +113,8 @@ void BrowserHost::Delay(unsigned ms) {
 }
 
 bool BrowserHost::OpenGraphics() {
+  if (!lumatrel_page_show_graphics(1)) return false;
   graphics_open_ = true;
-  lumatrel_page_show_graphics(1);
   next_frame_ms_ = lumatrel_page_now();
   return true;
 }
@@ -133,11 +133,16 @@ void BrowserHost::WaitReadable(int fd) {
     mic_started_ = true;
     lumatrel_page_mic_start();
   }
+  // The microphone's data comes in small blocks, each a wake-up: the picture is shown at the
+  // frame rate, not at every block.
   while (!lumatrel_page_mic_readable() && !BreakRaised()) {
-    PresentIfChanged();
+    const double now = lumatrel_page_now();
+    if (now >= next_frame_ms_) {
+      PresentIfChanged();
+      next_frame_ms_ = now + kFrameMs;
+    }
     lumatrel_page_wait(kIdleSliceMs, 1);
   }
-  next_frame_ms_ = std::max(next_frame_ms_, lumatrel_page_now());
 }
 
 void BrowserHost::LoopStarts() {

@@ -17,8 +17,9 @@ void lumatrel_page_next_frame();
 
 // Bytes for the text screen (the console's output, already laid out).
 void lumatrel_page_text(const char* bytes, int count);
-// Which screen shows: the picture (1) or the text screen (0).
-void lumatrel_page_show_graphics(int on);
+// Which screen shows: the picture (1) or the text screen (0). Returns 0 when the page has no
+// canvas to draw on.
+int lumatrel_page_show_graphics(int on);
 // Shows the 640x480 palette indices on the canvas.
 void lumatrel_page_present(const uint8_t* pixels);
 
