@@ -88,13 +88,6 @@ void BrowserHost::PollKeys() {
   FrameIfDue(kLateFrameMs);
 }
 
-void BrowserHost::WaitForKey() {
-  while (KeyBufferEmpty()) {
-    IdleWait();
-    TakeTyped();
-  }
-}
-
 void BrowserHost::IdleWait() {
   PresentIfChanged();
   lumatrel_page_wait(kIdleSliceMs, 1);

@@ -1,6 +1,7 @@
-// lumatrel in a web page: the program on the browser host. Arguments (from the page's address,
-// for tests): --passes N ends the run after pass N as the replay tool does; --hold P holds at the
-// start of pass P until the page lets go.
+// lumatrel in a web page: the program on the browser host; the web build's entry, as
+// app/main.cpp is the desktop's. Arguments (from the page's address, for tests): --passes N ends
+// the run after pass N as the replay tool does; --hold P holds at the start of pass P until the
+// page lets go.
 #include <cstdlib>
 #include <cstring>
 
