@@ -28,7 +28,9 @@ namespace platform {
 inline int KeyPollsInARow = 0;
 // The screen may differ from what the host last showed.
 inline bool ScreenChanged = false;
-inline void NoteActivity() { KeyPollsInARow = 0; }
+inline void NoteActivity() {
+  KeyPollsInARow = 0;
+}
 inline void NoteDrawing() {
   KeyPollsInARow = 0;
   ScreenChanged = true;
