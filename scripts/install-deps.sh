@@ -6,7 +6,7 @@ set -euo pipefail
 # espeak-ng and sox speak the demo recording build/VOICE.VOC.
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
   hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
-test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
+test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libclang-rt-14-dev sox git)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 

@@ -14,6 +14,11 @@ namespace {
 // desktop alone (no input grabs, no vsync waits, no compositor bypass).
 void SetHints() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With no session bus address, libdbus would autolaunch a bus (dbus-launch, dbus-daemon) that
+  // outlives the program and writes under $HOME. The window needs no bus.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
