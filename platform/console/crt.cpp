@@ -49,6 +49,7 @@ void ResetConsole() {
   ResetConsoleDevice();
   ResetKeyboard();
   KeyPollsInARow = 0;
+  Text.Clear();
 }
 
 }  // namespace platform
@@ -96,7 +97,7 @@ char ReadKey() {
     Host& host = CurrentHost();
     host.PollKeys();
     while (KeyBufferEmpty()) {
-      host.WaitForKey();
+      host.IdleWait();
       host.PollKeys();
     }
     Keystroke k = PopKeystroke();
