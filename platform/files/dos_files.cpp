@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console_device.h"
 #include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
 #include "platform/host.h"
@@ -171,6 +172,10 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   }
   if (count <= 0) return 0;
   TellHost(handle, kind);
+  if (handle == 0 && kind == Kind::kNotOpenedHere && CurrentHost().StandardInputIsConsole()) {
+    *got = ReadConsoleDevice(buffer, count);
+    return 0;
+  }
 
   ssize_t n;
   if (kind == Kind::kRegular) {

@@ -41,6 +41,7 @@ class RealHost final : public Host {
   void CloseGraphics() override;
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
+  bool StandardInputIsConsole() const override { return stdin_is_console_; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
 
@@ -70,6 +71,7 @@ class RealHost final : public Host {
   SdlWindow window_;
   std::unique_ptr<TermKeyDecoder> decoder_;
   bool started_ = false;
+  bool stdin_is_console_ = false;
   uint32_t poll_count_ = 0;
   int64_t next_pump_ns_ = 0;
   int64_t next_frame_ns_ = 0;
