@@ -35,6 +35,8 @@ ScreenSwitch AlternateScreen(const char* term) {
   char leave_name[] = "rmcup";
   const char* enter = tigetstr(enter_name);
   const char* leave = tigetstr(leave_name);
+  // tigetstr answers (char*)-1 for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   auto usable = [](const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };
   if (usable(enter) && usable(leave)) {
     screen.enter = WithoutPadding(enter);
