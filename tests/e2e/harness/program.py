@@ -31,9 +31,10 @@ _CLEARED = ("MAKEFLAGS", "MAKELEVEL", "MFLAGS", "MAKEOVERRIDES", "BUILD", "JOBS"
 
 
 class ProgramRun:
-    def __init__(self, name, workdir, command, cwd, display, feeder=None):
+    def __init__(self, name, workdir, command, cwd, display, feeder=None, terminal=None):
         """display: a display name, or None for none at all. feeder: a shell command whose
-        output becomes the program's standard input."""
+        output becomes the program's standard input. terminal(command, cwd, tty_file): what
+        runs the shell command line instead of a tmux pane (a terminal emulator)."""
         self.dir = pathlib.Path(workdir)
         self.name = name
         q = shlex.quote
@@ -47,6 +48,7 @@ class ProgramRun:
             f"export DISPLAY={q(display)}" if display else "unset DISPLAY",
             # As in a login session; without it a failed Wayland probe prints to the terminal.
             f"export XDG_RUNTIME_DIR={q(str(runtime))}",
+            f"tty > {q(str(d / 'tty.txt'))}",
             f"stty -a > {q(str(d / 'stty-before.txt'))}",
             (f"{feeder} | " if feeder else "")
             + f"sh {q(str(d / 'start.sh'))} > {q(str(d / 'stdout.txt'))}",
@@ -58,7 +60,10 @@ class ProgramRun:
         (d / "start.sh").write_text(f"echo $$ > {q(str(d / 'pid.txt'))}\nexec {command}\n")
         script = d / "pane.sh"
         script.write_text("\n".join(lines) + "\n")
-        self.pane = Pane(name, f"sh {q(str(script))}", cwd)
+        if terminal is None:
+            self.pane = Pane(name, f"sh {q(str(script))}", cwd)
+        else:
+            self.pane = terminal(f"sh {q(str(script))}", cwd, d / "tty.txt")
 
     def _read(self, name):
         path = self.dir / name
