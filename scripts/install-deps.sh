@@ -3,9 +3,9 @@
 # tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing) for "test".
 set -euo pipefail
 
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev hershey-fonts-data
-  libgtest-dev libgmock-dev)
-test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
+  hershey-fonts-data libgtest-dev libgmock-dev)
+test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libclang-rt-14-dev sox git xterm rxvt-unicode fonts-dejavu-core)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 
