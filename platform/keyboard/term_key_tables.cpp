@@ -134,35 +134,36 @@ struct RxvtMark {
 constexpr RxvtMark kRxvtMarks[] = {{'~', {}}, {'^', kCtrl}, {'$', kShift}, {'@', kCtrlShift}};
 
 struct Sequence {
-  TermFamily family;
   std::string_view bytes;
   PcKey key;
   KeyMods mods;
 };
 
-// Sequences libtermkey reads wrong or not at all, each as the family's terminal sends it (logged
-// from its window: rxvt-unicode 9.30, st 0.9).
-constexpr Sequence kSequences[] = {
-    // rxvt: Shift+arrows are ESC [ a..d, Ctrl+arrows ESC O a..d.
-    {TermFamily::kRxvt, "\x1b[a", PcKey::kUp, kShift},
-    {TermFamily::kRxvt, "\x1b[b", PcKey::kDown, kShift},
-    {TermFamily::kRxvt, "\x1b[c", PcKey::kRight, kShift},
-    {TermFamily::kRxvt, "\x1b[d", PcKey::kLeft, kShift},
-    {TermFamily::kRxvt, "\x1bOa", PcKey::kUp, kCtrl},
-    {TermFamily::kRxvt, "\x1bOb", PcKey::kDown, kCtrl},
-    {TermFamily::kRxvt, "\x1bOc", PcKey::kRight, kCtrl},
-    {TermFamily::kRxvt, "\x1bOd", PcKey::kLeft, kCtrl},
-    // st, outside keypad application mode: the editing keys send the editing commands its
-    // terminfo names (smir, dch1, ...), and Ctrl+Del the code a mouse report begins with.
-    {TermFamily::kSt, "\x1b[4h", PcKey::kInsert, {}},
-    {TermFamily::kSt, "\x1b[L", PcKey::kInsert, kCtrl},
-    {TermFamily::kSt, "\x1b[P", PcKey::kDelete, {}},
-    {TermFamily::kSt, "\x1b[M", PcKey::kDelete, kCtrl},
-    {TermFamily::kSt, "\x1b[2K", PcKey::kDelete, kShift},
-    {TermFamily::kSt, "\x1b[2J", PcKey::kHome, kShift},
-    {TermFamily::kSt, "\x1b[J", PcKey::kEnd, kCtrl},
-    {TermFamily::kSt, "\x1b[K", PcKey::kEnd, kShift},
+// Sequences libtermkey reads wrong or not at all, each as the terminal sends it (logged from its
+// window). rxvt-unicode 9.30: Shift+arrows are ESC [ a..d, Ctrl+arrows ESC O a..d.
+constexpr Sequence kRxvtSequences[] = {
+    {"\x1b[a", PcKey::kUp, kShift},    {"\x1b[b", PcKey::kDown, kShift},
+    {"\x1b[c", PcKey::kRight, kShift}, {"\x1b[d", PcKey::kLeft, kShift},
+    {"\x1bOa", PcKey::kUp, kCtrl},     {"\x1bOb", PcKey::kDown, kCtrl},
+    {"\x1bOc", PcKey::kRight, kCtrl},  {"\x1bOd", PcKey::kLeft, kCtrl},
 };
+
+// st 0.9, outside keypad application mode: the editing keys send the editing commands its
+// terminfo names (smir, dch1, ...), and Ctrl+Del the code a mouse report begins with.
+constexpr Sequence kStSequences[] = {
+    {"\x1b[4h", PcKey::kInsert, {}},     {"\x1b[L", PcKey::kInsert, kCtrl},
+    {"\x1b[P", PcKey::kDelete, {}},      {"\x1b[M", PcKey::kDelete, kCtrl},
+    {"\x1b[2K", PcKey::kDelete, kShift}, {"\x1b[2J", PcKey::kHome, kShift},
+    {"\x1b[J", PcKey::kEnd, kCtrl},      {"\x1b[K", PcKey::kEnd, kShift},
+};
+
+template <size_t N>
+std::optional<TermPress> Find(const Sequence (&table)[N], std::string_view sequence) {
+  for (const Sequence& row : table) {
+    if (row.bytes == sequence) return Press(row.key, row.mods);
+  }
+  return std::nullopt;
+}
 
 // ESC [ digits mark, as rxvt sends its numbered keys.
 std::optional<TermPress> RxvtNumbered(std::string_view sequence) {
@@ -207,10 +208,15 @@ std::optional<TermPress> PressOf(const LibtermkeyKey& key) {
 }
 
 std::optional<TermPress> PressOfSequence(TermFamily family, std::string_view sequence) {
-  for (const Sequence& row : kSequences) {
-    if (row.family == family && row.bytes == sequence) return Press(row.key, row.mods);
+  switch (family) {
+    case TermFamily::kRxvt:
+      if (auto press = Find(kRxvtSequences, sequence)) return press;
+      return RxvtNumbered(sequence);
+    case TermFamily::kSt:
+      return Find(kStSequences, sequence);
+    case TermFamily::kXterm:
+      break;
   }
-  if (family == TermFamily::kRxvt) return RxvtNumbered(sequence);
   return std::nullopt;
 }
 
