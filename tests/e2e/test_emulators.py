@@ -6,8 +6,12 @@ known effect; once that effect shows, the first key has been handled too, and no
 have changed."""
 
 import functools
+import os
+import pathlib
+import shlex
+import signal
 
-from harness import config, emulator, layout, processes, window
+from harness import config, emulator, layout, processes
 from harness.case import E2ECase
 
 
@@ -20,7 +24,10 @@ class EmulatorKeys:
     def setUp(self):
         super().setUp()
         terminal = functools.partial(emulator.EmulatorTerminal, self.x, self.emulator)
-        self.run_ = self.start(terminal=terminal)
+        # After the end, the next two bytes the terminal sends, as the shell would get them.
+        self.after_keys = pathlib.Path(self.work) / "after-keys.bin"
+        then = f"stty raw -echo; head -c 2 > {shlex.quote(str(self.after_keys))}"
+        self.run_ = self.start(terminal=terminal, then=then)
         self.term = self.run_.pane
         # The name is typed once the program has the terminal in raw mode: the intro is out and
         # the prompt reads keys.
@@ -66,10 +73,28 @@ class EmulatorKeys:
         self.assert_exit(self.run_, 0)
         self.assert_window_gone()
         self.assert_terminal_restored(self.run_)
+        self.assert_alt_x_as_before()
+
+    def assert_alt_x_as_before(self):
+        """Alt+X sends what the terminal's own setting makes of it once the program is gone."""
+        self.term.key("alt+x")
+        got = processes.wait_until(lambda: self.after_keys.exists()
+                                   and len(self.after_keys.read_bytes()) == 2
+                                   and self.after_keys.read_bytes(), config.WAIT)
+        self.assertEqual(got, self.ALT_X_OUTSIDE,
+                         "Alt+X after the end is not what the terminal sent before the start")
 
 
 class XtermKeysTest(EmulatorKeys, E2ECase):
     emulator = "xterm"
+    ALT_X_OUTSIDE = "ø".encode()  # xterm's default: Meta sets the eighth bit, sent as UTF-8
+
+    def test_terminal_back_after_sigterm(self):
+        # Ended by a signal while it runs: the handler gives the terminal its settings back.
+        os.kill(self.run_.pid(), signal.SIGTERM)
+        self.assert_exit(self.run_, 255)
+        self.assert_terminal_restored(self.run_)
+        self.assert_alt_x_as_before()
 
     def shift_f1(self):
         # Shift+F1 acts as "T": the top panel on again.
@@ -78,6 +103,7 @@ class XtermKeysTest(EmulatorKeys, E2ECase):
 
 class RxvtKeysTest(EmulatorKeys, E2ECase):
     emulator = "urxvt"
+    ALT_X_OUTSIDE = b"\x1bx"  # rxvt sends Meta as an Esc prefix itself
 
     def shift_f1(self):
         # rxvt sends F11's bytes for Shift+F1 (its terminfo's kf11), and F11 gives the program

@@ -38,13 +38,14 @@ SHELL_SCREEN = ["$ echo the user's own screen", "the user's own screen"]
 
 class ProgramRun:
     def __init__(self, name, workdir, command, cwd, display, feeder=None, stdout_file=True,
-                 start_delay=0, terminal=None):
+                 start_delay=0, terminal=None, then=None):
         """display: a display name, or None for none at all. feeder: a shell command whose
         output becomes the program's standard input. stdout_file: standard output to a file the
         test reads, else to the terminal. start_delay: seconds between the shell's screen and the
         start, with the terminal as the shell leaves it (for keys typed ahead).
         terminal(command, cwd, tty_file): what runs the shell command line instead of a tmux
-        pane (a terminal emulator)."""
+        pane (a terminal emulator). then: a shell command run in the terminal after the end,
+        once its mode is recorded."""
         self.dir = pathlib.Path(workdir)
         self.name = name
         q = shlex.quote
@@ -65,6 +66,7 @@ class ProgramRun:
             (f"{feeder} | " if feeder else "") + f"sh {q(str(d / 'start.sh'))}{stdout}",
             f"echo $? > {q(str(d / 'rc.txt'))}",
             f"stty -a > {q(str(d / 'stty-after.txt'))}",
+            then or ":",
             "exec sleep 86400",
         ]
         # The program replaces this shell, so $$ is its own process id.
