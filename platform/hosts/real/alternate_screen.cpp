@@ -36,7 +36,7 @@ ScreenSwitch AlternateScreen(const char* term) {
   char leave_name[] = "rmcup";
   const char* enter = tigetstr(enter_name);
   const char* leave = tigetstr(leave_name);
-  // tigetstr answers (char*)-1 for a name that is no string capability.
+  // tigetstr gives (char*)-1 for a name that is not a string capability.
   auto usable = [](const char* s) { return s != nullptr && reinterpret_cast<intptr_t>(s) != -1; };
   if (usable(enter) && usable(leave)) {
     screen.enter = WithoutPadding(enter);
