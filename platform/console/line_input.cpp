@@ -59,9 +59,7 @@ int EditLine(char* line, const LineRules& rules) {
       continue;
     }
     auto u = static_cast<unsigned char>(c);
-    if (u >= 32) {
-      append(c);
-    } else if (c == kEndMark && rules.end_mark && length == 0) {
+    if (u >= 32 || (c == kEndMark && rules.end_mark && length == 0)) {
       append(c);
     } else if (c == kBackspace || c == kCtrlS) {
       if (length > 0) Erase(typed[--length]);
