@@ -107,5 +107,6 @@ class RxvtKeysTest(EmulatorKeys, E2ECase):
 
     def shift_f1(self):
         # rxvt sends F11's bytes for Shift+F1 (its terminfo's kf11), and F11 gives the program
-        # nothing: the top panel stays off. Alt+M ("2") after it: speed 450.
-        self.press_and_expect(["shift+F1", "alt+m"], "shift-f1", {"speed": None})
+        # nothing: the top panel stays off. Pressed twice, as F11 is the host's full-screen key
+        # (on and off). Alt+M ("2") after it: speed 450.
+        self.press_and_expect(["shift+F1", "shift+F1", "alt+m"], "shift-f1", {"speed": None})
