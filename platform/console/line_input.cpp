@@ -59,6 +59,7 @@ int EditLine(char* line, const LineRules& rules) {
       continue;
     }
     auto u = static_cast<unsigned char>(c);
+    // A typed character; the end mark (Ctrl+Z) only where the rules take it, at a line's start.
     if (u >= 32 || (c == kEndMark && rules.end_mark && length == 0)) {
       append(c);
     } else if (c == kBackspace || c == kCtrlS) {
