@@ -32,7 +32,10 @@ void ClippedLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   int err = major / 2;
   int x = x1, y = y1;
   for (int i = 0; i <= major; ++i) {
-    if (Inside(x, y)) Screen.pixels[y * kScreenWidth + x] = colour;
+    if (Inside(x, y)) {
+      Screen.pixels[y * kScreenWidth + x] = colour;
+      Screen.MarkRow(y);
+    }
     if (steep) {
       ++y;
     } else {
@@ -71,6 +74,8 @@ void WalkLine(uint8_t* p, ptrdiff_t major, ptrdiff_t minor, ptrdiff_t major_step
 // so no pixel needs a test.
 void InsideLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  // Every row between the ends holds a pixel of the line.
+  Screen.MarkSpan(y1, y2);
   if (dy > dx) {
     if (y1 > y2) {
       std::swap(x1, x2);
@@ -109,6 +114,7 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   // Knowing the width is at most 640, GCC would expand the memset inline as rep stos, at half
   // the speed of the library's vector memset for panel-wide rows; keep the width opaque.
   asm("" : "+r"(width));
+  Screen.MarkRows(y1, y2);
   uint8_t* const last = Screen.Row(y2) + x1;
   for (uint8_t* row = Screen.Row(y1) + x1;; row += kScreenWidth) {
     std::memset(row, colour, width);
@@ -136,6 +142,7 @@ void FloodRegion(int x, int y, uint8_t border, uint8_t colour) {
       seen[sy * kScreenWidth + px] = 1;
       Screen.pixels[sy * kScreenWidth + px] = colour;
     }
+    Screen.MarkRow(sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
       for (int px = left; px <= right; ++px) {

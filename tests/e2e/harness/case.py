@@ -78,7 +78,22 @@ class E2ECase(unittest.TestCase):
         if wid is None:
             self.fail_terminal(run, f"no window titled {window.TITLE!r} appeared")
         self.wait_picture(wid, "first picture", layout.probe_mismatches)
+        self.assert_present_path(run)
         return wid
+
+    def assert_present_path(self, run):
+        """The window presents by the path the suite forces (LUMATREL_PRESENT): OpenGL is loaded
+        on the texture path and only there. Unforced on a machine with no GPU device, OpenGL is
+        not even loaded."""
+        forced = os.environ.get("LUMATREL_PRESENT")
+        if forced not in ("texture", "surface"):
+            if os.path.exists("/dev/dri") or os.path.exists("/dev/nvidia0"):
+                return  # either path may be right here
+            forced = "surface"
+        with open(f"/proc/{run.pid()}/maps") as f:
+            gl = any(name in line for line in f for name in ("libGL.so", "libGLX", "_dri.so"))
+        self.assertEqual(gl, forced == "texture",
+                         f"presenting by {forced}, but OpenGL is {'' if gl else 'not '}loaded")
 
     def assert_exit(self, run, code, timeout=None):
         got = run.exit_code(timeout)
