@@ -125,6 +125,12 @@ void SdlWindow::Present(const Framebuffer& fb) {
   Draw(&changed_);
 }
 
+void SdlWindow::Redraw() {
+  if (!IsOpen()) return;
+  whole_due_ = true;
+  Draw(nullptr);
+}
+
 void SdlWindow::Draw(const ChangedRows* changed) {
   if (whole_due_) changed = nullptr;
   whole_due_ = false;
@@ -274,10 +280,7 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
     }
   }
-  if (redraw) {
-    whole_due_ = true;
-    Draw(nullptr);
-  }
+  if (redraw) Redraw();
   return open;
 }
 

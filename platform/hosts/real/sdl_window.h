@@ -52,6 +52,9 @@ class SdlWindow {
   // display's vertical blank: the caller paces.
   void Present(const Framebuffer& fb);
 
+  // Converts and sends the whole window again from the frame shown (as after an expose).
+  void Redraw();
+
   // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
   // presses (repeats too) go to on_key, except F11, which toggles full screen. False when the
   // window was asked to close.
