@@ -4,9 +4,9 @@
 # on the CPU for the window's GPU path) for "test".
 set -euo pipefail
 
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev hershey-fonts-data
-  libgtest-dev libgmock-dev)
-test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
+  hershey-fonts-data libgtest-dev libgmock-dev)
+test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libgl1 libglx-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev sox git)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)

@@ -47,6 +47,7 @@ void ResetConsole() {
   g_scan_pending = false;
   ResetKeyboard();
   KeyPollsInARow = 0;
+  Text.Clear();
 }
 
 }  // namespace platform
@@ -94,7 +95,7 @@ char ReadKey() {
     Host& host = CurrentHost();
     host.PollKeys();
     while (KeyBufferEmpty()) {
-      host.WaitForKey();
+      host.IdleWait();
       host.PollKeys();
     }
     Keystroke k = PopKeystroke();

@@ -25,7 +25,6 @@ class OpenHost : public Host {
   void TextWrite(std::string_view) override {}
   void TextMoveCursor(int, int) override {}
   void PollKeys() override {}
-  void WaitForKey() override {}
   void IdleWait() override {}
   void Delay(unsigned) override {}
   bool OpenGraphics() override { return true; }

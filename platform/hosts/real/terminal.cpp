@@ -23,6 +23,8 @@ volatile sig_atomic_t g_raw = 0;
 // continue must not send them again (the save in them would take the program's setting as the
 // user's).
 volatile sig_atomic_t g_modes_entered = 0;
+volatile sig_atomic_t g_left = 0;       // left ahead of the end for a closing report: for good
+volatile sig_atomic_t g_continued = 0;  // entered again after a stop: the screen wants redrawing
 
 // write(2) alone: this runs in signal handlers too.
 void WriteAll(const char* bytes, size_t size) {
@@ -35,10 +37,17 @@ void WriteAll(const char* bytes, size_t size) {
   }
 }
 
-void EnterModes() {
-  if (g_modes_entered) return;
+void WriteAll(std::string_view bytes) {
+  WriteAll(bytes.data(), bytes.size());
+}
+
+// True when the enter bytes went out now.
+bool EnterModes() {
+  if (g_modes_entered || g_left) return false;
   g_modes_entered = 1;
+  WriteAll(AddedEnterBytes());
   for (const TerminalMode& mode : kTerminalModes) WriteAll(mode.enter, std::strlen(mode.enter));
+  return true;
 }
 
 void LeaveModes() {
@@ -47,9 +56,11 @@ void LeaveModes() {
   for (size_t i = std::size(kTerminalModes); i-- > 0;) {
     WriteAll(kTerminalModes[i].leave, std::strlen(kTerminalModes[i].leave));
   }
+  WriteAll(AddedLeaveBytes());
 }
 
-void ApplyRaw() {
+// True when the terminal modes were entered now.
+bool ApplyRaw() {
   termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -57,9 +68,9 @@ void ApplyRaw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return;
+  if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return false;
   g_raw = 1;
-  EnterModes();
+  return EnterModes();
 }
 
 // A break raised by the operating system: terminal back, exit code 255 at once.
@@ -84,7 +95,7 @@ void OnStop(int) {
 void OnContinue(int) {
   const int saved_errno = errno;
   signal(SIGTSTP, OnStop);
-  if (g_fd >= 0) ApplyRaw();
+  if (g_fd >= 0 && ApplyRaw()) g_continued = 1;
   errno = saved_errno;
 }
 
@@ -125,6 +136,20 @@ void TerminalRestore() {
     tcsetattr(g_fd, TCSANOW, &g_saved);
     g_raw = 0;
   }
+}
+
+void TerminalLeaveModes() {
+  if (g_fd < 0) return;
+  const int saved_errno = errno;
+  g_left = 1;
+  LeaveModes();
+  errno = saved_errno;
+}
+
+bool TerminalTakeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
 }
 
 int TerminalFd() {

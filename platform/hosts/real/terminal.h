@@ -6,10 +6,18 @@
 
 namespace platform {
 
-// Opens /dev/tty and switches it to raw mode; false (with errno set) when there is none.
+// Opens /dev/tty, switches it to raw mode and enters the terminal modes (terminal_modes.h);
+// false (with errno set) when there is none.
 bool TerminalOpen();
-// Restores the saved mode; safe to call more than once and from a signal handler.
+// Leaves the terminal modes and restores the saved mode; safe to call more than once and from a
+// signal handler.
 void TerminalRestore();
+// Leaves the terminal modes ahead of the end, raw mode staying on, so that a closing report is
+// written on the user's own screen. A stop no longer enters them again.
+void TerminalLeaveModes();
+// Whether the modes have been entered again after a stop since the last call: the screen they
+// bring (the alternate one) starts blank and wants the text drawn again.
+bool TerminalTakeContinued();
 int TerminalFd();
 void TerminalWrite(std::string_view bytes);
 // Reads what has arrived without waiting; returns the byte count (0 when nothing).
