@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps bench install fuzz soak clean
+.PHONY: run demo test build deps test-deps bench install fuzz soak clean web serve
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8080
 
 deps:
 	@scripts/install-deps.sh run
@@ -16,11 +18,24 @@ build: deps
 	cmake -S . -B $(BUILD) -DLUMATREL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# make run FILE=name passes a file, as if typed at the prompt.
 run: build
-	@$(BUILD)/lumatrel
+	@$(BUILD)/lumatrel $(if $(FILE),-- '$(subst ','\'',$(FILE))')
+
+# The spoken recording the build makes, played.
+demo: build
+	@$(BUILD)/lumatrel $(BUILD)/VOICE.VOC
 
 test: test-deps
 	@scripts/run-tests.sh
+
+# The same program in a web page: build-web/ holds the page; serve it on 127.0.0.1.
+web:
+	@scripts/install-deps.sh web
+	@scripts/build-web.sh $(WEB_BUILD)
+
+serve: web
+	@node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
 bench:
 	@scripts/install-deps.sh bench

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test: the build with warnings as errors, the unit and replay tests, the same under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the end-to-end suite. Starts its own X
+# AddressSanitizer + UndefinedBehaviorSanitizer, the end-to-end suite and the web page. Starts its own X
 # server (Xvfb) where a test needs a display, and stops it afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +23,7 @@ suite() {
 }
 suite scripts/run-sanitized.sh
 suite tests/e2e/run.sh
+suite tests/web/run.sh
 FUZZ_SECONDS=${FUZZ_SECONDS:-60} suite scripts/run-fuzz.sh
 # Reliability: bad input and nothing written, through the replay tool and the real binary.
 suite tests/reliability/run.sh build
