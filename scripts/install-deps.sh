@@ -10,7 +10,8 @@ build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libn
   hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libgl1 libglx-mesa0 libgl1-mesa-dri
-  libclang-rt-14-dev sox git emscripten nodejs npm chromium)
+  libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode
+  fonts-dejavu-core)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 
