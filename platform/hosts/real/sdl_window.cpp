@@ -244,7 +244,7 @@ void SdlWindow::ToggleFullscreen() {
   }
   // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  Draw();
+  Redraw();
 }
 
 void SdlWindow::SetTitle(const char* title) {
