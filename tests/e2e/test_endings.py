@@ -72,9 +72,22 @@ class EndingsTest(E2ECase):
         self.assert_ended(run, 255)
 
     def test_signals(self):
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal.Signals(sig).name):
                 run, _ = self.running()
                 os.kill(run.pid(), sig)
                 self.assert_ended(run, 255)
                 run.end()
+
+    def test_other_signals_that_end_the_process(self):
+        """The terminal is given back first, then the signal ends the process as it would (the
+        shell reports 128 + its number)."""
+        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+                    signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGRTMIN + 2):
+            with self.subTest(f"signal {int(sig)}"):
+                run, _ = self.running()
+                try:
+                    os.kill(run.pid(), sig)
+                    self.assert_ended(run, 128 + sig)
+                finally:
+                    run.end()

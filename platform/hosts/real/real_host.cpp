@@ -11,7 +11,9 @@
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
+#include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 
@@ -46,6 +48,7 @@ RealHost::~RealHost() {
 }
 
 bool RealHost::Start() {
+  InstallSignalEndings();
   if (!TerminalOpen()) return false;
   const char* term = std::getenv("TERM");
   decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
@@ -54,6 +57,7 @@ bool RealHost::Start() {
 }
 
 void RealHost::Shutdown() {
+  NoteProgramEnded();
   window_.Close();
   if (started_) TerminalRestore();
   started_ = false;
@@ -80,6 +84,8 @@ static bool KeyBufferHasRoom() {
 }
 
 void RealHost::ReadTerminal() {
+  // The terminal's Ctrl+C arrives as SIGINT; it is the break, as Ctrl+Break in the window is.
+  if (TakeSignalledBreak()) PushKeyEvent(BiosKeyEvent(PcKey::kPause, {.ctrl = true}));
   if (KeyBufferHasRoom()) {
     unsigned char bytes[64];
     int n = TerminalReadAvailable(bytes, sizeof bytes);
