@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/hosts/real/x11_display_loss.h"
+
 namespace platform {
 
 namespace {
@@ -67,6 +69,7 @@ bool SdlWindow::Open() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  WatchX11Window(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   Draw();
@@ -74,6 +77,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+  UnwatchX11Window();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   has_frame_ = false;
@@ -196,6 +200,9 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         } else if (on_key != nullptr) {
           on_key(ctx, event.key);
         }
+        break;
+      case SDL_SYSWMEVENT:
+        CheckX11Event(*event.syswm.msg);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
