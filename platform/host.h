@@ -39,6 +39,11 @@ class Host {
   // window answering meanwhile.
   virtual void WaitReadable(int fd) = 0;
 
+  // The program ends with a message the user must still read afterwards (the run-time error
+  // report, the graphics error): where the text screen is a screen of its own (the terminal's
+  // alternate one), the user's screen comes back now and the message goes there.
+  virtual void ShowUserScreen() {}
+
   // Markers of the acquisition loop: before the sample file is opened, and at the start of each
   // pass. The headless host schedules its scripted keys by them; the real host ignores them.
   virtual void LoopStarts() {}
@@ -48,7 +53,11 @@ class Host {
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,
 // so it is a plain load.
 inline Host* InstalledHost = nullptr;
-inline Host& CurrentHost() { return *InstalledHost; }
-inline void InstallHost(Host* host) { InstalledHost = host; }
+inline Host& CurrentHost() {
+  return *InstalledHost;
+}
+inline void InstallHost(Host* host) {
+  InstalledHost = host;
+}
 
 }  // namespace platform

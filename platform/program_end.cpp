@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host.h"
+
 namespace platform {
 
 void ProgramEnd(int code, Ending ending) {
@@ -15,7 +17,9 @@ void RunError(int code, uint32_t place) {
   char report[64];
   int n = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", code,
                         static_cast<unsigned>(place >> 16), static_cast<unsigned>(place & 0xFFFF));
-  // Straight to the process's standard output, past the console, so it follows redirection.
+  // Straight to the process's standard output, past the console, so it follows redirection; on
+  // the user's own screen, so it is still there after the end.
+  CurrentHost().ShowUserScreen();
   for (int done = 0; done < n;) {
     ssize_t w = ::write(STDOUT_FILENO, report + done, static_cast<size_t>(n - done));
     if (w < 0 && errno == EINTR) continue;

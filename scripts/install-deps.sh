@@ -3,8 +3,8 @@
 # tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing) for "test".
 set -euo pipefail
 
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev hershey-fonts-data
-  libgtest-dev libgmock-dev)
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
+  libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
   libclang-rt-14-dev sox git)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)

@@ -30,6 +30,7 @@ inline void Enter() {
   NoteDrawing();
   if (g.on) [[likely]]
     return;
+  CurrentHost().ShowUserScreen();  // the message stays readable after the end
   WriteText("BGI Error: Graphics not initialized (use InitGraph)");
   WriteLineEnd();
   ProgramEnd(1, Ending::kGraphics);

@@ -23,19 +23,10 @@ class DisplayCase(E2ECase):
         self.assert_terminal_raw(run)
         return run, wid
 
-    def assert_one_line_report(self, run, why):
-        """The report stands alone on a line from the first column (no staircase of a text
-        written while the terminal was raw), and nothing of Xlib's own text is there."""
-        lines = run.wait_for_text(lambda ls: any(l.startswith(LOST) for l in ls))
-        if lines is None:
-            self.fail_terminal(run, f"no line starting {LOST!r}")
-        report = [l for l in lines if LOST in l]
-        self.assertEqual(len(report), 1, lines)
-        self.assertIn(why, report[0])
-        self.assertTrue(report[0].endswith(")"), report[0])
-        for l in lines:
-            self.assertNotIn("X Error", l)
-            self.assertNotIn("XIO", l)
+    def assert_report(self, run, why):
+        """After the end the user's screen is back with the one line of the report under it:
+        no staircase of a text written while the terminal was raw, nothing of Xlib's own."""
+        self.assert_user_screen(run, f"{LOST}{why})")
 
 
 class BreakWhileTheDisplayHangs(DisplayCase):
@@ -60,8 +51,7 @@ class BreakWhileTheDisplayHangs(DisplayCase):
                 # One second's grace and the time the harness takes to see the end.
                 self.assertLess(took, 2.5, "the break took longer than a second")
                 self.assert_terminal_restored(run)
-                if run.wait_for_text(lambda lines: "^C" in lines) is None:
-                    self.fail_terminal(run, "no ^C line after the break")
+                self.assert_user_screen(run)
                 self.assert_window_gone()
 
 
@@ -71,7 +61,7 @@ class LostWindow(DisplayCase):
         window.destroy(self.x, wid)
         self.assert_exit(run, 255)
         self.assert_terminal_restored(run)
-        self.assert_one_line_report(run, "window destroyed")
+        self.assert_report(run, "window destroyed")
 
     def test_connection_closed_by_the_server(self):
         run, wid = self.running()
@@ -79,7 +69,7 @@ class LostWindow(DisplayCase):
         self.assert_exit(run, 1)
         self.assert_terminal_restored(run)
         self.assert_window_gone()
-        self.assert_one_line_report(run, "connection")
+        self.assert_report(run, f"connection to {self.x.display} lost")
 
 
 class LostServer(DisplayCase):
@@ -88,4 +78,4 @@ class LostServer(DisplayCase):
         self.x._server.kill()
         self.assert_exit(run, 1)
         self.assert_terminal_restored(run)
-        self.assert_one_line_report(run, "connection")
+        self.assert_report(run, f"connection to {self.x.display} lost")

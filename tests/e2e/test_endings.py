@@ -5,10 +5,8 @@ import signal
 
 from harness import sine, window
 from harness.case import E2ECase
-from harness.program import PROMPT
+from harness.program import BGI_ERROR
 from harness.xserver import unused_display
-
-BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 
 
 class EndingsTest(E2ECase):
@@ -27,6 +25,7 @@ class EndingsTest(E2ECase):
         self.assert_exit(run, code)
         self.assert_window_gone()
         self.assert_terminal_restored(run)
+        self.assert_user_screen(run)
 
     def test_missing_file(self):
         run = self.start()
@@ -52,18 +51,15 @@ class EndingsTest(E2ECase):
                 self.enter_name(run, "sine.bin")
                 self.assert_exit(run, 1)
                 self.assert_terminal_restored(run)
-                lines = run.pane.lines()
-                typed = lines.index(PROMPT + "sine.bin") if PROMPT + "sine.bin" in lines else None
-                if typed is None or lines[typed + 1] != BGI_ERROR:
-                    self.fail_terminal(run, f"no {BGI_ERROR!r} on the line after the prompt")
+                # Written on the user's own screen, where it is read after the end.
+                self.assert_user_screen(run, BGI_ERROR)
                 run.end()
 
     def test_ctrl_c_in_terminal(self):
+        # The "^C" goes to the program's own screen, which goes with it.
         run, _ = self.running()
         run.pane.key("C-c")
         self.assert_ended(run, 255)
-        if run.wait_for_text(lambda lines: "^C" in lines) is None:
-            self.fail_terminal(run, "no ^C line on the terminal after the break")
 
     def test_window_close_request(self):
         run, wid = self.running()
@@ -80,14 +76,17 @@ class EndingsTest(E2ECase):
                 run.end()
 
     def test_other_signals_that_end_the_process(self):
-        """The terminal is given back first, then the signal ends the process as it would (the
-        shell reports 128 + its number)."""
+        """The terminal is given back first, then the signal ends the process as it would: the
+        shell reports 128 + its number, and names the signal under the user's screen."""
         for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
                     signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGRTMIN + 2):
             with self.subTest(f"signal {int(sig)}"):
                 run, _ = self.running()
                 try:
                     os.kill(run.pid(), sig)
-                    self.assert_ended(run, 128 + sig)
+                    self.assert_exit(run, 128 + sig)
+                    self.assert_window_gone()
+                    self.assert_terminal_restored(run)
+                    self.assert_user_screen(run, signal.strsignal(sig))
                 finally:
                     run.end()

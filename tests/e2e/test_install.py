@@ -7,9 +7,7 @@ import subprocess
 
 from harness import config
 from harness.case import E2ECase
-from harness.program import PROMPT
-
-BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
+from harness.program import BGI_ERROR
 
 
 def quiet_env():
@@ -91,9 +89,7 @@ class InstallTest(E2ECase):
         self.wait_prompt(run)
         self.enter_name(run, "x")
         self.assert_exit(run, 1)
-        if run.wait_for_text(lambda lines: BGI_ERROR in lines) is None:
-            self.fail_terminal(run, "the installed program did not report the missing display")
-        self.assertIn(PROMPT + "x", run.pane.lines())
+        self.assert_user_screen(run, BGI_ERROR)
         self.assert_terminal_restored(run)
 
     def test_cmake_install(self):

@@ -110,12 +110,35 @@ Framebuffer TestPattern() {
   return fb;
 }
 
-// Empty when the window area of the shot shows fb at the largest whole scale that fits,
-// centred on black; otherwise how many pixels are wrong and the first of them.
+// Where the picture lies in a window of w x h: the largest whole scale that fits, or, in a window
+// smaller than 640x480, scaled down whole to the largest size of the same shape that fits.
+// Centred either way.
+struct Placement {
+  int left, top, w, h;
+};
+Placement PlacePicture(int w, int h) {
+  Placement p{0, 0, 0, 0};
+  if (w >= kScreenWidth && h >= kScreenHeight) {
+    const int scale = LargestScaleWithin(w, h);
+    p.w = kScreenWidth * scale;
+    p.h = kScreenHeight * scale;
+  } else if (w * kScreenHeight <= h * kScreenWidth) {
+    p.w = w;
+    p.h = w * kScreenHeight / kScreenWidth;
+  } else {
+    p.h = h;
+    p.w = h * kScreenWidth / kScreenHeight;
+  }
+  p.left = (w - p.w) / 2;
+  p.top = (h - p.h) / 2;
+  return p;
+}
+
+// Empty when the window area of the shot shows fb placed as above on black, every window pixel
+// the colour of the screen pixel under its centre; otherwise how many pixels are wrong and the
+// first of them.
 std::string PictureMismatch(const Shot& shot, const Rect& win, const Framebuffer& fb) {
-  const int scale = LargestScaleWithin(win.w, win.h);
-  const int left = (win.w - kScreenWidth * scale) / 2;
-  const int top = (win.h - kScreenHeight * scale) / 2;
+  const Placement at = PlacePicture(win.w, win.h);
   long wrong = 0;
   std::string first;
   for (int y = 0; y < win.h; ++y) {
@@ -123,11 +146,12 @@ std::string PictureMismatch(const Shot& shot, const Rect& win, const Framebuffer
       const int sx = win.x + x;
       const int sy = win.y + y;
       if (sx < 0 || sy < 0 || sx >= shot.w || sy >= shot.h) continue;
-      const int fx = x - left;
-      const int fy = y - top;
-      const bool inside =
-          fx >= 0 && fy >= 0 && fx < kScreenWidth * scale && fy < kScreenHeight * scale;
-      const uint32_t want = inside ? kPalette[fb.At(fx / scale, fy / scale)] : 0;
+      const int px = x - at.left;
+      const int py = y - at.top;
+      const bool inside = px >= 0 && py >= 0 && px < at.w && py < at.h;
+      const uint32_t want = inside ? kPalette[fb.At((2 * px + 1) * kScreenWidth / (2 * at.w),
+                                                    (2 * py + 1) * kScreenHeight / (2 * at.h))]
+                                   : 0;
       const uint32_t got = shot.At(sx, sy);
       if (got == want) continue;
       if (wrong++ == 0) {
@@ -139,8 +163,8 @@ std::string PictureMismatch(const Shot& shot, const Rect& win, const Framebuffer
     }
   }
   if (wrong == 0) return "";
-  return std::to_string(wrong) + " wrong pixels at scale " + std::to_string(scale) + ", first " +
-         first;
+  return std::to_string(wrong) + " wrong pixels in a picture of " + std::to_string(at.w) + "x" +
+         std::to_string(at.h) + ", first " + first;
 }
 
 struct KeySeen {
@@ -270,14 +294,16 @@ TEST_P(SdlWindowResizeTest, ResizedWindowShowsLastFrameAtTheScaleThatFits) {
   EXPECT_EQ(WaitForPicture(fb), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SdlWindowResizeTest,
-                         ::testing::Values(std::pair{1000, 700}, std::pair{1279, 959},
-                                           std::pair{1280, 480}, std::pair{641, 481},
-                                           std::pair{1280, 1000}),
-                         [](const auto& p) {
-                           return std::to_string(p.param.first) + "x" +
-                                  std::to_string(p.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SdlWindowResizeTest,
+    ::testing::Values(std::pair{1000, 700}, std::pair{1279, 959}, std::pair{1280, 480},
+                      std::pair{641, 481}, std::pair{1280, 1000},
+                      // Smaller than the screen: scaled down whole.
+                      std::pair{639, 480}, std::pair{640, 479}, std::pair{1200, 300},
+                      std::pair{300, 200}, std::pair{200, 300}, std::pair{1, 1}),
+    [](const auto& p) {
+      return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+    });
 
 TEST_F(SdlWindowTest, F11TogglesFullScreenAndIsNotPassedOn) {
   const Framebuffer fb = TestPattern();

@@ -59,8 +59,7 @@ class FifoWithNoWriter(E2ECase):
     def test_a_break_in_the_terminal_ends_the_wait(self):
         self.run_.pane.key("C-c")
         self.assert_ended(255)
-        if self.run_.wait_for_text(lambda lines: "^C" in lines) is None:
-            self.fail_terminal(self.run_, "no ^C line after the break")
+        self.assert_user_screen(self.run_)
 
     def test_ctrl_break_in_the_window_ends_the_wait(self):
         window.press(self.x, self.wid, "ctrl+Pause")

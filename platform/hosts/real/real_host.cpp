@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
+#include "platform/console/text_screen.h"
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
+#include "platform/hosts/real/terminal_modes.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
@@ -49,8 +53,11 @@ RealHost::~RealHost() {
 
 bool RealHost::Start() {
   InstallSignalEndings();
-  if (!TerminalOpen()) return false;
   const char* term = std::getenv("TERM");
+  // The text screen lives on the terminal's alternate screen where it has one.
+  ScreenSwitch screen = AlternateScreen(term);
+  if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  if (!TerminalOpen()) return false;
   decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
   started_ = true;
   return true;
@@ -69,6 +76,24 @@ void RealHost::TextClear() {
 
 void RealHost::TextWrite(std::string_view bytes) {
   TerminalWrite(bytes);
+}
+
+void RealHost::RedrawText() {
+  std::string screen = "\x1b[H\x1b[2J";
+  for (int r = 0; r < kTextRows; ++r) {
+    std::string line = Text.Line(r);
+    if (line.empty()) continue;
+    char seq[24];
+    int n = std::snprintf(seq, sizeof seq, "\x1b[%d;1H", r + 1);
+    screen.append(seq, static_cast<size_t>(n));
+    screen += line;
+  }
+  TerminalWrite(screen);
+  TextMoveCursor(Text.row, Text.col);
+}
+
+void RealHost::ShowUserScreen() {
+  TerminalLeaveModes();
 }
 
 void RealHost::TextMoveCursor(int row, int col) {
@@ -118,6 +143,9 @@ void RealHost::PumpAll(int timeout_ms) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }
+  // Back from a stop, or resized: the terminal may show anything now.
+  const bool continued = TerminalTakeContinued();
+  if (TakeTerminalResized() || continued) RedrawText();
   ReadTerminal();
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kPumpEveryNs;

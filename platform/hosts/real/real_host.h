@@ -31,10 +31,12 @@ class RealHost final : public Host {
   bool OpenGraphics() override;
   void CloseGraphics() override;
   void WaitReadable(int fd) override;
+  void ShowUserScreen() override;
 
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
+  void RedrawText();  // the whole text screen again, on a blank one
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);
 

@@ -124,26 +124,47 @@ void SdlWindow::Draw() {
 }
 
 void SdlWindow::DrawScaled(SDL_Surface* surface) {
-  const int scale = FitScale(SDL_Rect{0, 0, surface->w, surface->h});
-  const int ox = (surface->w - kScreenWidth * scale) / 2;
-  const int oy = (surface->h - kScreenHeight * scale) / 2;
+  const PictureFit fit = FitPicture(surface->w, surface->h);
+  if (fit.w == 0 || fit.h == 0) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (fit.scale > 0) {
+    DrawWhole(surface, fit);
+  } else {
+    DrawShrunk(surface, fit);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void SdlWindow::DrawWhole(SDL_Surface* surface, const PictureFit& fit) {
+  const int scale = fit.scale;
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  const size_t row_bytes = static_cast<size_t>(kScreenWidth * scale) * sizeof(uint32_t);
+  const size_t row_bytes = static_cast<size_t>(fit.w) * sizeof(uint32_t);
   for (int y = 0; y < kScreenHeight; ++y) {
-    uint8_t* first = base + static_cast<ptrdiff_t>(oy + y * scale) * surface->pitch;
-    auto* out = reinterpret_cast<uint32_t*>(first) + ox;
+    uint8_t* first = base + static_cast<ptrdiff_t>(fit.top + y * scale) * surface->pitch;
+    auto* out = reinterpret_cast<uint32_t*>(first) + fit.left;
     const uint8_t* src = shown_.pixels.data() + y * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) {
       const uint32_t v = lut_[src[x] & 0x0F];
       for (int k = 0; k < scale; ++k) *out++ = v;
     }
     for (int k = 1; k < scale; ++k) {
-      std::memcpy(first + static_cast<ptrdiff_t>(k) * surface->pitch + ox * 4, first + ox * 4,
-                  row_bytes);
+      std::memcpy(first + static_cast<ptrdiff_t>(k) * surface->pitch + fit.left * 4,
+                  first + fit.left * 4, row_bytes);
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// Smaller than the screen: each window pixel takes the screen pixel under its centre.
+void SdlWindow::DrawShrunk(SDL_Surface* surface, const PictureFit& fit) {
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < fit.h; ++y) {
+    auto* out =
+        reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(fit.top + y) * surface->pitch) +
+        fit.left;
+    const uint8_t* src =
+        shown_.pixels.data() + ShrunkSource(y, fit.h, kScreenHeight) * kScreenWidth;
+    for (int x = 0; x < fit.w; ++x) out[x] = lut_[src[ShrunkSource(x, fit.w, kScreenWidth)] & 0x0F];
+  }
 }
 
 // A window surface that is not 32-bit (rare): SDL converts and scales.
@@ -157,10 +178,9 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
     for (int x = 0; x < kScreenWidth; ++x)
       out[x] = 0xFF000000u | kPalette[shown_.pixels[y * kScreenWidth + x] & 0x0F];
   }
-  const int scale = FitScale(SDL_Rect{0, 0, surface->w, surface->h});
-  SDL_Rect dst{(surface->w - kScreenWidth * scale) / 2, (surface->h - kScreenHeight * scale) / 2,
-               kScreenWidth * scale, kScreenHeight * scale};
-  SDL_BlitScaled(frame, nullptr, surface, &dst);
+  const PictureFit fit = FitPicture(surface->w, surface->h);
+  SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};
+  if (fit.w > 0 && fit.h > 0) SDL_BlitScaled(frame, nullptr, surface, &dst);
   SDL_FreeSurface(frame);
 }
 

@@ -1,5 +1,6 @@
 // The graphics screen on the desktop: one SDL2 window showing the 640x480 framebuffer at a whole
-// scale, so every screen pixel stays a sharp square block at any window or full-screen size.
+// scale, so every screen pixel stays a sharp square block at any window or full-screen size
+// (scaled down whole only in a window smaller than the screen).
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/picture_fit.h"
 
 namespace platform {
 
@@ -45,6 +47,8 @@ class SdlWindow {
  private:
   void Draw();
   void DrawScaled(SDL_Surface* surface);
+  void DrawWhole(SDL_Surface* surface, const PictureFit& fit);
+  void DrawShrunk(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
   void ToggleFullscreen();
 

@@ -12,7 +12,7 @@ namespace {
 volatile sig_atomic_t g_break = 0;
 volatile sig_atomic_t g_watchdog = 0;  // the break's second is running
 volatile sig_atomic_t g_ended = 0;
-volatile sig_atomic_t g_changed = 0;
+volatile sig_atomic_t g_resized = 0;
 
 constexpr unsigned kBreakGraceSeconds = 1;
 
@@ -65,11 +65,10 @@ void OnStop(int) {
 void OnContinue(int) {
   Handle(SIGTSTP, OnStop);
   TerminalResume();
-  g_changed = 1;
 }
 
 void OnResize(int) {
-  g_changed = 1;
+  g_resized = 1;
 }
 
 // Signals whose default action ends the process, besides those handled on their own.
@@ -105,9 +104,9 @@ bool TakeSignalledBreak() {
   return true;
 }
 
-bool TakeTerminalChanged() {
-  if (!g_changed) return false;
-  g_changed = 0;
+bool TakeTerminalResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
   return true;
 }
 

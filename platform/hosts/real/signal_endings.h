@@ -14,9 +14,8 @@ void InstallSignalEndings();
 // the program has ended already), the terminal restored, exit code 255.
 bool TakeSignalledBreak();
 
-// The terminal was resized, or the program is back from a stop, since the last call: what the
-// terminal shows must be drawn again.
-bool TakeTerminalChanged();
+// The terminal was resized (SIGWINCH) since the last call.
+bool TakeTerminalResized();
 
 // The program has ended; only the host's shutdown is left.
 void NoteProgramEnded();

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+
+#include "platform/hosts/real/terminal_modes.h"
 
 namespace platform {
 
@@ -17,30 +20,51 @@ namespace {
 int g_fd = -1;
 termios g_saved;
 volatile sig_atomic_t g_raw = 0;
+// Whether the enter bytes are out and not yet taken back: a stop by SIGSTOP leaves them, and the
+// continue must not send them again (the save in them would take the program's setting as the
+// user's).
+volatile sig_atomic_t g_modes_entered = 0;
+volatile sig_atomic_t g_left = 0;       // left ahead of the end for a closing report: for good
+volatile sig_atomic_t g_continued = 0;  // entered again after a stop: the screen wants redrawing
 
-// The modes' bytes: enter in the order added, leave in the reverse order. Changed only with
-// signals blocked, so a handler never sees half of a change.
-constexpr size_t kModeBytes = 512;
-char g_enter[kModeBytes];
-size_t g_enter_len = 0;
-char g_leave[kModeBytes];
-size_t g_leave_len = 0;
-
-// write(2) until done or the terminal is gone; async-signal-safe.
+// write(2) alone: this runs in signal handlers too.
 void WriteAll(const char* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(g_fd, bytes + done, size - done);
+    const ssize_t n = ::write(g_fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // a terminal that is gone cannot show anything more
     done += static_cast<size_t>(n);
   }
 }
 
+void WriteAll(std::string_view bytes) {
+  WriteAll(bytes.data(), bytes.size());
+}
+
+// True when the enter bytes went out now.
+bool EnterModes() {
+  if (g_modes_entered || g_left) return false;
+  g_modes_entered = 1;
+  WriteAll(AddedEnterBytes());
+  for (const TerminalMode& mode : kTerminalModes) WriteAll(mode.enter, std::strlen(mode.enter));
+  return true;
+}
+
+void LeaveModes() {
+  if (!g_modes_entered) return;
+  g_modes_entered = 0;
+  for (size_t i = std::size(kTerminalModes); i-- > 0;) {
+    WriteAll(kTerminalModes[i].leave, std::strlen(kTerminalModes[i].leave));
+  }
+  WriteAll(AddedLeaveBytes());
+}
+
 // Raw input and output, except that the terminal's interrupt character (Ctrl+C) still raises
-// SIGINT: a break must reach the program even while it is stuck in a display call. Quit and
-// suspend characters are plain keys, and a break flushes nothing.
-void ApplyRaw() {
+// SIGINT: a break must reach the program even while it is stuck in a display call. The quit and
+// suspend characters are plain keys, and a break flushes nothing. True when the terminal modes
+// were entered now.
+bool ApplyRaw() {
   termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -51,25 +75,10 @@ void ApplyRaw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(g_fd, TCSANOW, &raw) == 0) {
-    g_raw = 1;
-    WriteAll(g_enter, g_enter_len);
-  }
+  if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return false;
+  g_raw = 1;
+  return EnterModes();
 }
-
-// Blocks every signal for the life of the object.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace
 
@@ -84,33 +93,38 @@ bool TerminalOpen() {
     return false;
   }
   std::atexit(TerminalRestore);
-  SignalsHeld held;
   ApplyRaw();
   return true;
 }
 
 void TerminalRestore() {
   if (g_fd >= 0 && g_raw) {
-    WriteAll(g_leave, g_leave_len);
-    // At once, not after a drain: a terminal that no longer reads must not hold up the end.
+    const int saved_errno = errno;
+    LeaveModes();
+    errno = saved_errno;
     tcsetattr(g_fd, TCSANOW, &g_saved);
     g_raw = 0;
   }
 }
 
 void TerminalResume() {
-  if (g_fd >= 0 && !g_raw) ApplyRaw();
+  const int saved_errno = errno;
+  if (g_fd >= 0 && ApplyRaw()) g_continued = 1;
+  errno = saved_errno;
 }
 
-void TerminalAddMode(std::string_view enter, std::string_view leave) {
-  SignalsHeld held;
-  if (g_enter_len + enter.size() > kModeBytes || g_leave_len + leave.size() > kModeBytes) return;
-  std::memcpy(g_enter + g_enter_len, enter.data(), enter.size());
-  g_enter_len += enter.size();
-  std::memmove(g_leave + leave.size(), g_leave, g_leave_len);
-  std::memcpy(g_leave, leave.data(), leave.size());
-  g_leave_len += leave.size();
-  if (g_fd >= 0 && g_raw) WriteAll(enter.data(), enter.size());
+void TerminalLeaveModes() {
+  if (g_fd < 0) return;
+  const int saved_errno = errno;
+  g_left = 1;
+  LeaveModes();
+  errno = saved_errno;
+}
+
+bool TerminalTakeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
 }
 
 int TerminalFd() {

@@ -12,7 +12,7 @@ import unittest
 
 from harness import config, layout, window
 from harness.image import Picture
-from harness.program import INTRO, ProgramRun
+from harness.program import INTRO, SHELL_SCREEN, ProgramRun
 from harness.xserver import XServer
 
 _names = itertools.count(1)
@@ -38,15 +38,16 @@ class E2ECase(unittest.TestCase):
 
     # --- the program -------------------------------------------------------------------------
 
-    def start(self, command=None, display="desktop", feeder=None, cwd=None):
-        """Starts the program (or `command`) in a fresh pane, its standard output to a file."""
+    def start(self, command=None, display="desktop", feeder=None, cwd=None, **options):
+        """Starts the program (or `command`) in a fresh pane, its standard output to a file
+        unless stdout_file=False (ProgramRun's options)."""
         if display == "desktop":
             display = self.x.display
         run_dir = os.path.join(self.work, f"run{next(_names)}")
         os.mkdir(run_dir)
         run = ProgramRun(f"t{os.getpid()}-{next(_names)}", run_dir,
                          command or shlex.quote(str(config.BINARY)), cwd or self.work, display,
-                         feeder)
+                         feeder, **options)
         self.addCleanup(run.end)
         self.run_ = run
         return run
@@ -92,6 +93,19 @@ class E2ECase(unittest.TestCase):
         self.assertIsNotNone(before, "no stty -a from before the start")
         self.assertIsNotNone(after, "no stty -a from after the end")
         self.assertEqual(before, after, "the terminal's mode differs after the program ended")
+
+    def assert_user_screen(self, run, *after):
+        """After the end the pane shows the user's screen from before the start, as it was,
+        then the lines `after` (a report written on the way out), and nothing else."""
+        want = SHELL_SCREEN + list(after)
+
+        def shown(lines):
+            while lines and not lines[-1]:
+                lines = lines[:-1]
+            return lines == want
+        if run.wait_for_text(shown, timeout=5) is None:
+            self.fail_terminal(run, "the terminal does not show the user's screen as before "
+                               "the start" + (f", then {list(after)}" if after else ""))
 
     def assert_terminal_raw(self, run):
         """While it runs the program has the terminal in raw mode, so the restore check means

@@ -10,6 +10,7 @@ import subprocess
 from harness import config, processes
 from harness.terminal import Pane
 
+BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 PROMPT = "Enter a FILENAME, including extension (ie FENRO.VOC) >"
 INTRO = [
     "Lumatrel",
@@ -30,16 +31,25 @@ _CLEARED = ("MAKEFLAGS", "MAKELEVEL", "MFLAGS", "MAKEOVERRIDES", "BUILD", "JOBS"
             "PREFIX", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")
 
 
+# What the pane shows before the start, as a shell would: the user's own screen, which must be
+# there again after the end.
+SHELL_SCREEN = ["$ echo the user's own screen", "the user's own screen"]
+
+
 class ProgramRun:
-    def __init__(self, name, workdir, command, cwd, display, feeder=None):
+    def __init__(self, name, workdir, command, cwd, display, feeder=None, stdout_file=True,
+                 start_delay=0):
         """display: a display name, or None for none at all. feeder: a shell command whose
-        output becomes the program's standard input."""
+        output becomes the program's standard input. stdout_file: standard output to a file the
+        test reads, else to the terminal. start_delay: seconds between the shell's screen and the
+        start, with the terminal as the shell leaves it (for keys typed ahead)."""
         self.dir = pathlib.Path(workdir)
         self.name = name
         q = shlex.quote
         d = self.dir
         runtime = d / "runtime"
         runtime.mkdir(mode=0o700)
+        stdout = f" > {q(str(d / 'stdout.txt'))}" if stdout_file else ""
         lines = [
             "#!/bin/sh",
             # The terminal's Ctrl+C reaches the whole pane: like an interactive shell, this one
@@ -50,15 +60,16 @@ class ProgramRun:
             f"export DISPLAY={q(display)}" if display else "unset DISPLAY",
             # As in a login session; without it a failed Wayland probe prints to the terminal.
             f"export XDG_RUNTIME_DIR={q(str(runtime))}",
+            "printf '%s\\n' " + " ".join(q(line) for line in SHELL_SCREEN),
             f"stty -a > {q(str(d / 'stty-before.txt'))}",
-            (f"{feeder} | " if feeder else "")
-            + f"sh {q(str(d / 'start.sh'))} > {q(str(d / 'stdout.txt'))}",
+            (f"{feeder} | " if feeder else "") + f"sh {q(str(d / 'start.sh'))}{stdout}",
             f"echo $? > {q(str(d / 'rc.txt'))}",
             f"stty -a > {q(str(d / 'stty-after.txt'))}",
             "exec sleep 86400",
         ]
         # The program replaces this shell, so $$ is its own process id.
-        (d / "start.sh").write_text(f"echo $$ > {q(str(d / 'pid.txt'))}\nexec {command}\n")
+        delay = f"sleep {start_delay}\n" if start_delay else ""
+        (d / "start.sh").write_text(f"echo $$ > {q(str(d / 'pid.txt'))}\n{delay}exec {command}\n")
         script = d / "pane.sh"
         script.write_text("\n".join(lines) + "\n")
         self.pane = Pane(name, f"sh {q(str(script))}", cwd)
