@@ -6,8 +6,10 @@
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
+#include "platform/standard_descriptors.h"
 
 int main() {
+  platform::OpenClosedStandardDescriptors();
   platform::RealHost host;
   if (!host.Start()) {
     // Keys come only from a terminal; without one the program would wait for ever.

@@ -6,7 +6,7 @@ set -euo pipefail
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
   libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
-  libclang-rt-14-dev sox git)
+  libclang-rt-14-dev sox git dbus-x11)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 
 want=("${build_pkgs[@]}")

@@ -1,9 +1,10 @@
 """Every other way out: each with its exit code, its report, and the terminal as it was."""
 
 import os
+import shlex
 import signal
 
-from harness import sine, window
+from harness import config, sine, window
 from harness.case import E2ECase
 from harness.program import BGI_ERROR
 from harness.xserver import unused_display
@@ -42,6 +43,15 @@ class EndingsTest(E2ECase):
         self.assertEqual(run.stdout(), b"Runtime error 002 at 0000:04A7.\r\n")
         self.assertFalse(any("Runtime error" in line for line in run.pane.lines()),
                          "the report is on the terminal, not only on standard output")
+
+    def test_standard_input_and_output_closed(self):
+        """Started with them closed, the terminal and the X connection must not take their
+        numbers: a missing name ends as usual, its report lost with the closed output."""
+        run = self.start(command=shlex.quote(str(config.BINARY)) + " <&- >&-")
+        self.wait_prompt(run)
+        self.enter_name(run, "nosuch.bin")
+        self.assert_ended(run, 2)
+        self.assertEqual(run.stdout(), b"")
 
     def test_no_display(self):
         for case, display in (("DISPLAY unset", None), ("DISPLAY nowhere", unused_display())):

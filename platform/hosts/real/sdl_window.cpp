@@ -12,9 +12,18 @@ namespace platform {
 
 namespace {
 
+// Without a session bus, SDL's use of D-Bus (screen saver, input methods) would autolaunch one:
+// files under $HOME and a bus daemon that outlives the program. An address that names no bus
+// keeps SDL off it; a session's own bus is still used.
+void KeepOffAutolaunchedBus() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // Set before SDL starts: the host owns the signals, and the window must leave the rest of the
 // desktop alone (no input grabs, no vsync waits, no compositor bypass).
 void SetHints() {
+  KeepOffAutolaunchedBus();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
