@@ -17,6 +17,7 @@
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
+#include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
@@ -58,6 +59,8 @@ bool RealHost::Start() {
   ScreenSwitch screen = AlternateScreen(term);
   if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
   if (!TerminalOpen()) return false;
+  text_view_.SetUtf8(LocaleIsUtf8());
+  FitTextView();
   decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
   started_ = true;
   return true;
@@ -70,36 +73,42 @@ void RealHost::Shutdown() {
   started_ = false;
 }
 
+// The text screen is drawn from the console's model: each cell at its place, so the terminal
+// shows what the model holds at any width. Once the user's screen is back for a closing message,
+// the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
-  TerminalWrite("\x1b[H\x1b[2J");
+  if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
+  TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
-  TerminalWrite(bytes);
+  if (user_screen_) return TerminalWrite(bytes);
+  TerminalWrite(text_view_.Update(Text));
+}
+
+void RealHost::TextMoveCursor(int row, int col) {
+  if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
+  char seq[24];
+  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
+  TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
+}
+
+void RealHost::FitTextView() {
+  int rows = kTextRows;
+  int cols = kTextColumns;
+  TerminalSize(&rows, &cols);  // where the terminal cannot tell, the PC's 80x25
+  text_view_.SetSize(rows, cols);
 }
 
 void RealHost::RedrawText() {
-  std::string screen = "\x1b[H\x1b[2J";
-  for (int r = 0; r < kTextRows; ++r) {
-    std::string line = Text.Line(r);
-    if (line.empty()) continue;
-    char seq[24];
-    int n = std::snprintf(seq, sizeof seq, "\x1b[%d;1H", r + 1);
-    screen.append(seq, static_cast<size_t>(n));
-    screen += line;
-  }
-  TerminalWrite(screen);
-  TextMoveCursor(Text.row, Text.col);
+  if (user_screen_) return;
+  FitTextView();
+  TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::ShowUserScreen() {
   TerminalLeaveModes();
-}
-
-void RealHost::TextMoveCursor(int row, int col) {
-  char seq[24];
-  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
-  TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
+  user_screen_ = true;
 }
 
 // Keys are taken from the terminal only while the keyboard buffer has room; the rest wait in the

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts/real/sdl_window.h"
+#include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/term_keys.h"
 
 namespace platform {
@@ -36,11 +37,14 @@ class RealHost final : public Host {
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
-  void RedrawText();  // the whole text screen again, on a blank one
+  void RedrawText();   // the whole text screen again, on a blank one, at the terminal's size
+  void FitTextView();  // the text view to the terminal's size
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);
 
   SdlWindow window_;
+  TextView text_view_;
+  bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TermKeyDecoder> decoder_;
   bool started_ = false;
   uint32_t poll_count_ = 0;
