@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps bench install fuzz soak clean
+.PHONY: run test build deps test-deps bench install fuzz soak clean web serve
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8080
 
 deps:
 	@scripts/install-deps.sh run
@@ -21,6 +23,14 @@ run: build
 
 test: test-deps
 	@scripts/run-tests.sh
+
+# The same program in a web page: build-web/ holds the page; serve it on 127.0.0.1.
+web:
+	@scripts/install-deps.sh web
+	@scripts/build-web.sh $(WEB_BUILD)
+
+serve: web
+	@node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
 bench:
 	@scripts/install-deps.sh bench

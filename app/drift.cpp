@@ -1,8 +1,6 @@
 #include "app/drift.h"
 
-#include "app/scope_state.h"
-
-uint32_t RandomSeed = 0;
+#include "state/scope_state.h"
 
 int16_t RandomBelow(uint16_t n) {
   RandomSeed = RandomSeed * 134775813u + 1u;

@@ -7,3 +7,6 @@ void LumatrelMain();
 void SetupScreen();
 // The acquisition loop: one pass per sample until the quit key.
 void RunScope();
+// A fresh run in the same process (the replay tool, tests): a sample file a cut-short run left
+// open is closed, the scope state back to before its start values.
+void ResetProgram();

@@ -1,17 +1,16 @@
 #include "app/drift.h"
 #include "app/program.h"
 #include "app/sample_source.h"
-#include "app/scope_state.h"
 #include "controls/handle_key.h"
 #include "display/trace_sweep.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 void RunScope() {
-  platform::Host& host = platform::CurrentHost();
-  host.LoopStarts();
+  platform::LoopStarts();
   OpenSampleFile();
   for (;;) {
-    host.PassStarts();
+    platform::PassStarts();
     Scope.Sample = ReadSample();
     if (Scope.Mode == 2 && Scope.TopOn == 1) DriftStep();
     TraceStep();

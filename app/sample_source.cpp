@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/check_places.h"
-#include "app/scope_state.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 void BindSampleFile(std::string_view name) {
   SampleSource& f = Scope.SampleFile;

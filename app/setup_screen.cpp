@@ -1,9 +1,9 @@
 #include "app/program.h"
 #include "app/sample_source.h"
-#include "app/scope_state.h"
 #include "display/screen_layout.h"
 #include "display/status_panel.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The drawing floor: the program's sequence of drawing at fixed settings, done by the simplest
-// code on a plain 640x480 byte array: a store per pixel, Bresenham per line, memset rows per bar.
+// code on a plain 640x480 byte array: a store per pixel, the graphics service's line rule, memset
+// rows per bar.
 // No platform layer, no graphics state, samples from memory. What the program costs above this
 // is the price of being the program.
 #pragma once
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <utility>
+
+#include "platform/graph/draw.h"
 
 namespace bench {
 
@@ -28,32 +31,9 @@ struct PlainCanvas {
 
   void Pixel(int x, int y) { pixels[y * kFloorWidth + x] = kFloorColour; }
 
-  // The same pixels as the graphics service: drawn from the end with the smaller major
-  // coordinate, error starting at half the major length.
+  // The graphics service's own line rule, on this array.
   void Line(int x1, int y1, int x2, int y2) {
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    if (dx >= dy) {
-      if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-      int row_step = y2 > y1 ? kFloorWidth : -kFloorWidth;
-      uint8_t* p = pixels + y1 * kFloorWidth + x1;
-      int err = dx / 2;
-      for (int i = 0; i <= dx; ++i) {
-        *p++ = kFloorColour;
-        err -= dy;
-        if (err < 0) err += dx, p += row_step;
-      }
-    } else {
-      if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2);
-      int column_step = x2 > x1 ? 1 : -1;
-      uint8_t* p = pixels + y1 * kFloorWidth + x1;
-      int err = dy / 2;
-      for (int i = 0; i <= dy; ++i) {
-        *p = kFloorColour;
-        p += kFloorWidth;
-        err -= dx;
-        if (err < 0) err += dy, p += column_step;
-      }
-    }
+    platform::DrawLineOn({pixels, kFloorWidth, kFloorHeight}, x1, y1, x2, y2, kFloorColour);
   }
 
   // Solid black, corners included. The library's memset: with the width known, GCC would

@@ -9,7 +9,7 @@
 #include "display/screen_layout.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/platform.h"
+#include "platform/graph/graph.h"
 
 namespace {
 

@@ -25,6 +25,9 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
+
 PROMPT = b"(ie FENRO.VOC) >"
 LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
 PIPE_BYTES = 50_000_000
@@ -36,40 +39,6 @@ MODE_VALUE = (390, 58, 480, 82)
 
 def now():
     return time.monotonic()
-
-
-def cpu_ns(pid):
-    """CPU time of every thread of the process so far."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass
-    return total
-
-
-def memory_kb(pid):
-    fields = {}
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM"):
-                fields[key] = int(value.split()[0])
-    return fields
-
-
-def file_position(pid, name):
-    """Read position of the descriptor the process has open on `name`, or None."""
-    for fd in os.listdir(f"/proc/{pid}/fd"):
-        try:
-            if os.readlink(f"/proc/{pid}/fd/{fd}").endswith("/" + name):
-                with open(f"/proc/{pid}/fdinfo/{fd}") as f:
-                    return int(f.readline().split()[1])
-        except OSError:
-            pass
-    return None
 
 
 class Program:

@@ -1,9 +1,9 @@
 #include "controls/handle_key.h"
 
-#include "app/scope_state.h"
 #include "display/panel_rects.h"
 #include "display/status_panel.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 void HandleKey() {
   Scope.LastKey = ReadKey();

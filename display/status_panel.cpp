@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/scope_state.h"
 #include "display/panel_rects.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "display/trace_sweep.h"
 
-#include "app/scope_state.h"
-#include "controls/handle_key.h"
 #include "display/panel_rects.h"
 #include "display/status_panel.h"
 #include "display/xy_panel.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "display/xy_panel.h"
 
-#include "app/scope_state.h"
 #include "platform/platform.h"
+#include "state/scope_state.h"
 
 void PlotXY() {
   int v = Scope.Mode == 1 ? Scope.Sample : Scope.Drift;

@@ -1,6 +1,12 @@
 // The one interface a host implements: what the console, graphics and file services need from
 // the machine they run on. The real host (terminal + SDL2 window) and the headless host (memory
-// only, for tests and the replay tool) each implement it in one file.
+// only, for tests and the replay tool) each implement it in one file. The program never sees it.
+//
+// Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h) and set
+// platform::ScreenChanged. Nothing is drawn while a host call runs, so inside any of the calls
+// below the screen holds a consistent picture; a host shows it from there, at moments of its own
+// choosing, and clears ScreenChanged once it has. Delay(ms) is called at every sweep end (even
+// Delay(0)), just before the panels are cleared: the best moment for a frame that is due.
 #pragma once
 
 #include <string_view>
@@ -22,10 +28,9 @@ class Host {
   // Moves keystrokes that have arrived into the keyboard buffer (PushKeyEvent); never waits.
   // Called by every KeyPressed and ReadKey, so it must be cheap when nothing has arrived.
   virtual void PollKeys() = 0;
-  // Waits until at least one key event has been pushed (ReadKey on an empty buffer).
-  virtual void WaitForKey() = 0;
-  // The program has polled KeyPressed back to back with nothing drawn between: it is waiting
-  // for a key. Rest the processor briefly; keep the window answering.
+  // The program waits for a key: ReadKey on an empty buffer, or KeyPressed polled back to back
+  // with nothing drawn between. Rest briefly (or until a key arrives), keeping the window
+  // answering; the caller polls again and calls back while nothing has come.
   virtual void IdleWait() = 0;
   // Delay(ms): the wait at a sweep end. Keys typed meanwhile stay waiting.
   virtual void Delay(unsigned ms) = 0;
@@ -44,8 +49,8 @@ class Host {
   // alternate one), the user's screen comes back now and the message goes there.
   virtual void ShowUserScreen() {}
 
-  // Markers of the acquisition loop: before the sample file is opened, and at the start of each
-  // pass. The headless host schedules its scripted keys by them; the real host ignores them.
+  // The acquisition loop's markers (platform::LoopStarts and PassStarts): before the sample file
+  // is opened, and at the start of each pass.
   virtual void LoopStarts() {}
   virtual void PassStarts() {}
 };

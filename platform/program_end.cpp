@@ -13,6 +13,10 @@ void ProgramEnd(int code, Ending ending) {
   throw ProgramExit{code, ending};
 }
 
+void ProgramEnd(int code) {
+  ProgramEnd(code, Ending::kNormal);
+}
+
 void RunError(int code, uint32_t place) {
   char report[64];
   int n = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", code,

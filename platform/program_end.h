@@ -3,7 +3,7 @@
 // returns the code. Tests and the replay tool survive every ending this way.
 #pragma once
 
-#include <cstdint>
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -15,20 +15,8 @@ struct ProgramExit {
   Ending ending;
 };
 
-[[noreturn]] void ProgramEnd(int code, Ending ending = Ending::kNormal);
-
-// The run-time error exit: "Runtime error NNN at SSSS:OOOO." CR LF on the process's standard
-// output (not the console), then the end with the error code. `place` names the failed check.
-[[noreturn]] void RunError(int code, uint32_t place);
-
-// The input/output check: a failed operation (error != 0) starts the run-time error exit.
-inline void IoCheck(int error, uint32_t place) {
-  if (error != 0) RunError(error, place);
-}
-
-}  // namespace platform
-
-namespace platform {
+// The platform's own endings (the break, graphics that did not start, a closed window).
+[[noreturn]] void ProgramEnd(int code, Ending ending);
 
 // Runs the program entry and returns the exit code of whichever ending it took.
 inline int RunProgram(void (*entry)()) {

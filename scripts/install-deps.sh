@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: the build's for "run", and what the
-# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing) for "test".
+# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, the web page in
+# Chromium) for "test"; the page's build (emscripten, node and npm for the terminal widget) for "web".
 set -euo pipefail
 
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
   libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev)
-test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db
-  libclang-rt-14-dev sox git dbus-x11)
+test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
+  libclang-rt-14-dev sox git emscripten nodejs npm chromium)
+web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 
 want=("${build_pkgs[@]}")
 case "${1:-run}" in
+  web) want=("${web_pkgs[@]}") ;;
   test) want+=("${test_pkgs[@]}") ;;
   bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
 esac
 
 missing=()
 for p in "${want[@]}"; do
+  # A Node.js installed otherwise (with its own npm) serves as well as Debian's two packages.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
+  if [ "$p" = nodejs ] && command -v node >/dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

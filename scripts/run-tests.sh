@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test: the build with warnings as errors, the unit and replay tests, the same under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the end-to-end suite. Starts its own X
+# AddressSanitizer + UndefinedBehaviorSanitizer, the end-to-end suite and the web page. Starts its own X
 # server (Xvfb) where a test needs a display, and stops it afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +16,15 @@ start_xvfb || { echo "could not start Xvfb" >&2; exit 1; }
 echo "== unit and replay tests (DISPLAY=$DISPLAY)"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-if [ -x scripts/run-sanitized.sh ]; then scripts/run-sanitized.sh; fi
-if [ -x tests/e2e/run.sh ]; then tests/e2e/run.sh; fi
-if [ -x scripts/run-fuzz.sh ]; then FUZZ_SECONDS=${FUZZ_SECONDS:-60} scripts/run-fuzz.sh; fi
+# Every suite runs: one whose script is missing or not executable is a failure, not a skip.
+suite() {
+  [ -x "$1" ] || { echo "missing or not executable: $1" >&2; exit 1; }
+  "$@"
+}
+suite scripts/run-sanitized.sh
+suite tests/e2e/run.sh
+suite tests/web/run.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-60} suite scripts/run-fuzz.sh
 # Reliability: bad input and nothing written, through the replay tool and the real binary.
-if [ -x tests/reliability/run.sh ]; then tests/reliability/run.sh build; fi
+suite tests/reliability/run.sh build
 echo "== all tests passed"

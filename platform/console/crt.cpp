@@ -47,6 +47,7 @@ void ResetConsole() {
   g_scan_pending = false;
   ResetKeyboard();
   KeyPollsInARow = 0;
+  Text.Clear();
 }
 
 }  // namespace platform
@@ -95,7 +96,7 @@ char ReadKey() {
     c = g_pending_scan;
   } else {
     while (KeyBufferEmpty()) {
-      host.WaitForKey();
+      host.IdleWait();
       host.PollKeys();
     }
     Keystroke k = PopKeystroke();

@@ -1,34 +1,17 @@
-// Console, keyboard and timing services: the text screen, the line input, the keyboard read and
-// the wait, as the program uses them.
+// Console, keyboard and timing services (declared for the program in platform/platform.h): what
+// the hosts and the other services need of them besides.
 #pragma once
 
-#include <string_view>
-
-// Clears the text screen; cursor to the top-left corner.
-void ClrScr();
-// Text output at the cursor; wraps after column 80 and scrolls below row 25.
-void WriteText(std::string_view text);
-// Line end: cursor to the start of the next line.
-void WriteLineEnd();
-// Line input with echo and the editing keys; stores at most 126 characters (all codes >= 32)
-// in `line` and returns how many.
-int ReadLine(char* line);
-inline constexpr int kLineInputMax = 126;
-// Whether a key is waiting (the second half of an extended key counts); takes nothing out.
-bool KeyPressed();
-// One character, waiting for a keystroke if none is waiting: an extended key gives 0 and then,
-// on the next call, its scan code.
-char ReadKey();
-// Waits ms milliseconds without reading a key.
-void Delay(unsigned ms);
+#include "platform/graph/framebuffer.h"
+#include "platform/platform.h"
 
 namespace platform {
 
 // KeyPressed polls since the last drawing or wait; two in a row mean the program waits for a key.
 inline int KeyPollsInARow = 0;
-// The screen may differ from what the host last showed.
-inline bool ScreenChanged = false;
-inline void NoteActivity() { KeyPollsInARow = 0; }
+inline void NoteActivity() {
+  KeyPollsInARow = 0;
+}
 inline void NoteDrawing() {
   KeyPollsInARow = 0;
   ScreenChanged = true;
@@ -39,7 +22,8 @@ inline void NoteDrawing() {
 void CheckBreak();
 // Characters ReadKey would return without waiting (an extended key counts 2 until its 0 is read).
 int CharactersWaiting();
-// A fresh console: nothing pending between the halves of an extended key, empty buffer.
+// A fresh console: nothing pending between the halves of an extended key, empty buffer, blank
+// text screen.
 void ResetConsole();
 
 }  // namespace platform

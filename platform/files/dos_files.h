@@ -1,6 +1,8 @@
-// The DOS file services the program uses for its sample source: open for reading (3Dh, access
-// code 0), read (3Fh) and close (3Eh), on POSIX. Handles are the POSIX descriptors; each call
-// returns a DOS error code, 0 for success.
+// The DOS file services the program uses for its sample source (declared in platform/platform.h):
+// open for reading (3Dh, access code 0), read (3Fh) and close (3Eh), on POSIX. Handles are the
+// POSIX descriptors. A FIFO with no writer opens at once: the wait for data happens in DosRead,
+// and a handle that is not a regular file waits there (the window answering) until a read will
+// not block.
 //
 // How the system's errors become DOS codes (150 + n is DOS critical error n):
 //   ENOENT                        2 file not found, or 3 when the name's directory is missing
@@ -14,7 +16,7 @@
 //   anything else               162 general failure (critical error 12)
 #pragma once
 
-#include <cstdint>
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -26,19 +28,6 @@ inline constexpr int kDosInvalidHandle = 6;
 inline constexpr int kDosDriveNotReady = 152;
 inline constexpr int kDosReadFault = 161;
 inline constexpr int kDosGeneralFailure = 162;
-
-// Opens `name` (handed to the system byte for byte) for reading only; stores the handle.
-// Never creates, truncates or locks anything, and returns at once even for a FIFO with no
-// writer: the wait for data happens in DosRead.
-int DosOpenRead(const char* name, int* handle);
-
-// Reads up to `count` bytes into `buffer`; `got` is how many (0 at the end of the data). Handle 0
-// is standard input. A handle that is not a regular file waits (with the window answering) until
-// the read will not block.
-int DosRead(int handle, uint8_t* buffer, int count, int* got);
-
-// Closes a handle DosOpenRead gave. The standard handles 0, 1 and 2 are left open (returns 0).
-int DosClose(int handle);
 
 // The DOS code for a system error number, by the table above (ENOENT gives 2 here: only the
 // open knows when it is a missing directory).

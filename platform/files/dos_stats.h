@@ -4,5 +4,8 @@
 namespace platform {
 
 inline long DosReadCalls = 0;
+inline void ResetDosStats() {
+  DosReadCalls = 0;
+}
 
 }  // namespace platform

@@ -14,13 +14,27 @@ Framebuffer Screen;
 
 namespace {
 
+// Where a line is drawn: the screen, its size known when compiled, or a tool's own image.
+struct ScreenTarget {
+  static constexpr int width = kScreenWidth;
+  static constexpr int height = kScreenHeight;
+  static uint8_t* Row(int y) { return Screen.Row(y); }
+};
+
+template <class Target>
+bool Inside(const Target& t, int x, int y) {
+  return static_cast<unsigned>(x) < static_cast<unsigned>(t.width) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(t.height);
+}
+
 bool Inside(int x, int y) {
-  return static_cast<unsigned>(x) < kScreenWidth && static_cast<unsigned>(y) < kScreenHeight;
+  return Inside(ScreenTarget{}, x, y);
 }
 
 // Bresenham from the end with the smaller major coordinate, so the direction never matters.
-// With clipping: each pixel is tested against the screen.
-void ClippedLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+// With clipping: each pixel is tested against the target.
+template <class Target>
+void ClippedLine(const Target& t, int x1, int y1, int x2, int y2, uint8_t colour) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   bool steep = dy > dx;
   if (steep ? y1 > y2 : x1 > x2) {
@@ -32,7 +46,7 @@ void ClippedLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   int err = major / 2;
   int x = x1, y = y1;
   for (int i = 0; i <= major; ++i) {
-    if (Inside(x, y)) Screen.pixels[y * kScreenWidth + x] = colour;
+    if (Inside(t, x, y)) t.Row(y)[x] = colour;
     if (steep) {
       ++y;
     } else {
@@ -67,34 +81,44 @@ void WalkLine(uint8_t* p, ptrdiff_t major, ptrdiff_t minor, ptrdiff_t major_step
   }
 }
 
-// The same pixels for a line with both ends on the screen: every pixel between is on it too,
+// The same pixels for a line with both ends on the target: every pixel between is on it too,
 // so no pixel needs a test.
-void InsideLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+template <class Target>
+void InsideLine(const Target& t, int x1, int y1, int x2, int y2, uint8_t colour) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   if (dy > dx) {
     if (y1 > y2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    WalkLine(Screen.Row(y1) + x1, dy, dx, kScreenWidth, x2 > x1 ? 1 : -1, colour);
+    WalkLine(t.Row(y1) + x1, dy, dx, t.width, x2 > x1 ? 1 : -1, colour);
   } else {
     if (x1 > x2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    WalkLine(Screen.Row(y1) + x1, dx, dy, 1, y2 > y1 ? kScreenWidth : -kScreenWidth, colour);
+    WalkLine(t.Row(y1) + x1, dx, dy, 1, y2 > y1 ? t.width : -t.width, colour);
+  }
+}
+
+template <class Target>
+void LineOn(const Target& t, int x1, int y1, int x2, int y2, uint8_t colour) {
+  // Clipping is decided once per line: a line with both ends inside needs no test per pixel.
+  if (Inside(t, x1, y1) && Inside(t, x2, y2)) [[likely]] {
+    InsideLine(t, x1, y1, x2, y2, colour);
+  } else {
+    ClippedLine(t, x1, y1, x2, y2, colour);
   }
 }
 
 }  // namespace
 
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Clipping is decided once per line: a line with both ends on the screen needs no test per pixel.
-  if (Inside(x1, y1) && Inside(x2, y2)) [[likely]] {
-    InsideLine(x1, y1, x2, y2, colour);
-  } else {
-    ClippedLine(x1, y1, x2, y2, colour);
-  }
+  LineOn(ScreenTarget{}, x1, y1, x2, y2, colour);
+}
+
+void DrawLineOn(const PixelImage& image, int x1, int y1, int x2, int y2, uint8_t colour) {
+  LineOn(image, x1, y1, x2, y2, colour);
 }
 
 void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {

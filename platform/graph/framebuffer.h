@@ -15,8 +15,10 @@ struct Framebuffer {
   uint8_t At(int x, int y) const { return pixels[y * kScreenWidth + x]; }
 };
 
-// The one screen the drawing operations write and the hosts show.
+// The one screen the drawing operations write and the hosts show (see platform/host.h).
 extern Framebuffer Screen;
+// Set by every drawing operation: the screen may differ from what the host last showed.
+inline bool ScreenChanged = false;
 
 // The standard 16 colours as 0xRRGGBB, in palette order.
 inline constexpr std::array<uint32_t, 16> kPalette = {

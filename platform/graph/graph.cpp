@@ -82,6 +82,7 @@ void ResetGraphics() {
   g = GraphState{};
   g_ever_started = false;
   Screen.pixels.fill(0);
+  ScreenChanged = false;
 }
 
 }  // namespace platform

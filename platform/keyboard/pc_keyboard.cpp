@@ -210,6 +210,27 @@ uint8_t MakeCode(PcKey key) {
   return row ? row->make : 0;
 }
 
+namespace {
+
+// A key of the typing block, whose scan code a letter of another layout can take.
+bool IsTypingKey(PcKey key) {
+  const KeyEvent plain = BiosKeyEvent(key, {});
+  return plain.kind == KeyEvent::Kind::kKeystroke && plain.stroke.ascii > 0x20 &&
+         plain.stroke.ascii < 0x7F && key < PcKey::kInsert;
+}
+
+}  // namespace
+
+KeyEvent LayoutKeyEvent(PcKey position, char letter, KeyMods mods, bool num_lock) {
+  if (letter >= 'a' && letter <= 'z' && IsTypingKey(position)) {
+    const auto typed = UsKeyForChar(letter);
+    KeyEvent event = BiosKeyEvent(typed->key, mods);
+    if (event.kind == KeyEvent::Kind::kKeystroke) event.stroke.scan = MakeCode(position);
+    return event;
+  }
+  return BiosKeyEvent(position, mods, num_lock);
+}
+
 std::optional<TypedKey> UsKeyForChar(char c) {
   const auto ascii = static_cast<uint8_t>(c);
   if (ascii < 0x20 || ascii > 0x7E) return std::nullopt;

@@ -50,6 +50,11 @@ KeyEvent BiosKeyEvent(PcKey key, KeyMods mods, bool num_lock = false);
 // The scan code the keyboard sends for the key's position (after any E0 prefix).
 uint8_t MakeCode(PcKey key);
 
+// A press at `position` on a keyboard whose layout prints `letter` ('a'..'z', 0 for none) on
+// that key: a letter on a typing key types that letter with the position's scan code (so
+// AZERTY's A position gives 'a' with the Q position's scan code); anything else is the position's.
+KeyEvent LayoutKeyEvent(PcKey position, char letter, KeyMods mods, bool num_lock);
+
 // The key of the US main block that types `c` (0x20..0x7E), and whether Shift is needed.
 struct TypedKey {
   PcKey key;

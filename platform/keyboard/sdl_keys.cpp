@@ -134,13 +134,6 @@ std::optional<PcKey> KeyAt(SDL_Scancode sc) {
   return std::nullopt;  // keys the 101/102-key keyboard lacks (Windows keys, media keys, ...)
 }
 
-// A key of the typing block, whose scan code a letter of another layout can take.
-bool IsTypingKey(PcKey key) {
-  const KeyEvent plain = BiosKeyEvent(key, {});
-  return plain.kind == KeyEvent::Kind::kKeystroke && plain.stroke.ascii > 0x20 &&
-         plain.stroke.ascii < 0x7F && key < PcKey::kInsert;
-}
-
 }  // namespace
 
 KeyEvent SdlKeyEvent(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
@@ -150,13 +143,8 @@ KeyEvent SdlKeyEvent(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
                      .ctrl = (mod & KMOD_CTRL) != 0,
                      .alt = (mod & KMOD_ALT) != 0};
   const bool num_lock = (mod & KMOD_NUM) != 0;
-  if (sym >= SDLK_a && sym <= SDLK_z && IsTypingKey(*position)) {
-    const auto letter = UsKeyForChar(static_cast<char>(sym));
-    KeyEvent event = BiosKeyEvent(letter->key, mods);
-    if (event.kind == KeyEvent::Kind::kKeystroke) event.stroke.scan = MakeCode(*position);
-    return event;
-  }
-  return BiosKeyEvent(*position, mods, num_lock);
+  const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+  return LayoutKeyEvent(*position, letter, mods, num_lock);
 }
 
 }  // namespace platform

@@ -7,13 +7,8 @@ import os
 import signal
 import sys
 
-
-def start_time(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[19]
-    except (FileNotFoundError, IndexError):
-        return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from procfs import start_time  # noqa: E402
 
 
 def main(path):

@@ -36,7 +36,6 @@ class PollingHost : public Host {
   void TextWrite(std::string_view) override {}
   void TextMoveCursor(int, int) override {}
   void PollKeys() override {}
-  void WaitForKey() override {}
   void IdleWait() override {}
   void Delay(unsigned) override {}
   bool OpenGraphics() override { return false; }
@@ -57,18 +56,28 @@ class PollingHost : public Host {
   std::function<bool(int)> before_wait;
 };
 
-// Runs `body` in a forked child and gives its exit code, or 128 + the signal that ended it.
-// The alarm turns a hang into a failure.
-int InChild(const std::function<int()>& body) {
+// Starts `body` in a forked child, which exits with what it returns. The alarm turns a hang
+// into a failure.
+pid_t StartChild(const std::function<int()>& body) {
   pid_t pid = fork();
   if (pid == 0) {
     alarm(10);
     _exit(body());
   }
+  return pid;
+}
+
+// The child's exit code, or 128 + the signal that ended it.
+int ChildCode(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `body` in a forked child and gives its exit code.
+int InChild(const std::function<int()>& body) {
+  return ChildCode(StartChild(body));
 }
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
@@ -375,29 +384,27 @@ TEST_F(DosFilesTest, FifoReadWaitsForDataAndReadsOnAfterItsEnd) {
   int to_child[2];
   ASSERT_EQ(pipe(to_parent), 0);
   ASSERT_EQ(pipe(to_child), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    alarm(10);
+  pid_t pid = StartChild([&] {
     close(to_parent[0]);
     close(to_child[1]);
     PollingHost host;
     InstallHost(&host);
     int handle = -1;
-    if (DosOpenRead(fifo.c_str(), &handle) != 0) _exit(200);
+    if (DosOpenRead(fifo.c_str(), &handle) != 0) return 200;
     (void)!write(to_parent[1], "o", 1);
     // No writer has come yet: this read waits until the parent's data is there.
     ReadResult first = Read128(handle);
-    if (first.code != 0 || first.bytes != Bytes{'a', 'b', 'c'}) _exit(201);
-    if (host.waits == 0 || host.last_fd != handle) _exit(202);
+    if (first.code != 0 || first.bytes != Bytes{'a', 'b', 'c'}) return 201;
+    if (host.waits == 0 || host.last_fd != handle) return 202;
     ReadResult end = Read128(handle);
-    if (end.code != 0 || !end.bytes.empty()) _exit(203);
+    if (end.code != 0 || !end.bytes.empty()) return 203;
     (void)!write(to_parent[1], "e", 1);
     char go;
-    if (read(to_child[0], &go, 1) != 1) _exit(204);
+    if (read(to_child[0], &go, 1) != 1) return 204;
     ReadResult later = Read128(handle);
-    if (later.code != 0 || later.bytes != Bytes{'d', 'e'}) _exit(205);
-    _exit(DosClose(handle));
-  }
+    if (later.code != 0 || later.bytes != Bytes{'d', 'e'}) return 205;
+    return DosClose(handle);
+  });
   close(to_parent[1]);
   close(to_child[0]);
   auto write_fifo = [&](const char* text) {
@@ -415,10 +422,7 @@ TEST_F(DosFilesTest, FifoReadWaitsForDataAndReadsOnAfterItsEnd) {
   }
   close(to_parent[0]);
   close(to_child[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ChildCode(pid), 0) << "(128 + n: ended by signal n)";
 }
 
 TEST_F(DosFilesTest, StreamReadWaitsAgainWhenWokenWithNothingToRead) {
@@ -571,22 +575,20 @@ TEST_F(DosFilesTest, FileUnderAnotherProcesssLeaseOpensOnceReleased) {
   int done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    alarm(10);
+  pid_t pid = StartChild([&] {
     close(ready[0]);
     close(done[1]);
     struct sigaction action {};
     action.sa_handler = ReleaseLease;
     sigaction(SIGIO, &action, nullptr);
     g_leased_fd = open(file.c_str(), O_RDONLY);
-    char result = fcntl(g_leased_fd, F_SETLEASE, F_WRLCK) == 0 ? 'l' : 'n';
-    (void)!write(ready[1], &result, 1);
+    char lease = fcntl(g_leased_fd, F_SETLEASE, F_WRLCK) == 0 ? 'l' : 'n';
+    (void)!write(ready[1], &lease, 1);
     char note;
     while (read(done[0], &note, 1) < 0 && errno == EINTR) {
     }
-    _exit(g_lease_broken ? 0 : 1);
-  }
+    return g_lease_broken ? 0 : 1;
+  });
   close(ready[1]);
   close(done[0]);
   char result = 0;
@@ -595,16 +597,14 @@ TEST_F(DosFilesTest, FileUnderAnotherProcesssLeaseOpensOnceReleased) {
   int code = result == 'l' ? DosOpenRead(file.c_str(), &handle) : -1;
   close(done[1]);
   close(ready[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  int child = ChildCode(pid);
   if (result != 'l') GTEST_SKIP() << "leases are not available here";
   EXPECT_EQ(code, 0);
   if (code == 0) {
     EXPECT_EQ(Read128(handle).bytes, Bytes{9});
     EXPECT_EQ(DosClose(handle), 0);
   }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the lease was never asked for";
+  EXPECT_EQ(child, 0) << "the lease was never asked for";
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ class GraphHost : public Host {
   void TextWrite(std::string_view bytes) override { written.append(bytes); }
   void TextMoveCursor(int, int) override {}
   void PollKeys() override {}
-  void WaitForKey() override {}
   void IdleWait() override {}
   void Delay(unsigned) override {}
   bool OpenGraphics() override { return graphics; }

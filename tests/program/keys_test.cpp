@@ -187,12 +187,19 @@ TEST_P(Clamp, KeepsNodeCountWithin22To70) {
     EXPECT_LE(shown, 70);
   }
   EXPECT_EQ(refreshes.back()[2], std::to_string(c.nodes));
+  // A press that finds the count at its limit shows the limit again.
+  for (size_t i = 0; i + 1 < refreshes.size(); ++i) {
+    if (refreshes[i][2] == "22" || refreshes[i][2] == "70") {
+      EXPECT_EQ(refreshes[i + 1][2], refreshes[i][2]) << "press " << i + 2;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Clamp,
                          ::testing::Values(ClampCase{"-", 26, 23, 23}, ClampCase{"-", 27, 22, 24},
-                                           ClampCase{"-", 40, 22, 24}, ClampCase{"+", 20, 69, 7},
-                                           ClampCase{"+", 21, 70, 7}, ClampCase{"+", 40, 70, 7}),
+                                           ClampCase{"-", 28, 22, 24}, ClampCase{"-", 40, 22, 24},
+                                           ClampCase{"+", 20, 69, 7}, ClampCase{"+", 21, 70, 7},
+                                           ClampCase{"+", 22, 70, 7}, ClampCase{"+", 40, 70, 7}),
                          [](const auto& p) {
                            return std::string(p.param.key[0] == '-' ? "minus" : "plus") +
                                   std::to_string(p.param.presses);
@@ -255,9 +262,11 @@ TEST_P(NoCommand, ChangesNothingButRedrawsTheFiveValues) {
   // Past a sweep end, where a stray P would pause.
   auto baseline = RunOn(Wave(100), 60);
   auto base_summary = Summary(baseline);
+  const auto base_pixels = platform::Screen.pixels;
   auto o = RunOn(Wave(100), 60, {{10, c.key}});
   EXPECT_EQ(Code(Scope.LastKey), c.code);
   EXPECT_EQ(Summary(o), base_summary);
+  EXPECT_TRUE(platform::Screen.pixels == base_pixels) << "the screen changed";
   std::string expected = baseline.result.ops;
   size_t at = expected.find("pass 11\n");
   ASSERT_NE(at, std::string::npos);

@@ -287,53 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
             "all_at_once", {"2", "M", "T", "T", "B", "+", "0"}, {"50", "Mono", "50", "On", "Off"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// A key without a command redraws the values, and nothing on the screen changes by it.
-TEST(StatusPanel, KeyThatChangesNothingLeavesTheScreenAsItWas) {
-  TempFile f(Samples(300));
-  Replay(Script(f.path(), 30));
-  Pixels before = platform::Screen.pixels;
-  auto o = Replay(Script(f.path(), 30, {{30, "Space"}}));
-  EXPECT_TRUE(ScreenIs(before));
-  const std::string& ops = o.result.ops;
-  std::string last_pass = ops.substr(ops.find("pass 30\n"));
-  EXPECT_EQ(OpsStartingWith(last_pass, "Bar "), std::vector<std::string>{"Bar 390 45 480 170"});
-  // The refresh ends the pass: white, clear, the five values, back to the trace colour.
-  std::vector<std::string> lines = OpsStartingWith(last_pass, "");
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 8, lines.end()),
-            (std::vector<std::string>{"SetColor 63", "Bar 390 45 480 170", ValueOp(0, "500"),
-                                      ValueOp(1, "Stereo"), ValueOp(2, "49"), ValueOp(3, "On"),
-                                      ValueOp(4, "On"), "SetColor 10"}));
-}
-
-struct ClampCase {
-  const char* key;
-  int presses;
-  const char* shown;
-};
-
-class NodesClamp : public testing::TestWithParam<ClampCase> {};
-
-TEST_P(NodesClamp, ShowsTheClampedCount) {
-  const ClampCase& c = GetParam();
-  std::vector<std::pair<long, std::string>> keys;
-  for (int i = 1; i <= c.presses; ++i) keys.push_back({i, c.key});
-  TempFile f(Samples(300));
-  auto o = Replay(Script(f.path(), c.presses, keys));
-  auto nodes = OpsStartingWith(o.result.ops, "OutTextXY 390 85 ");
-  ASSERT_EQ(nodes.size(), static_cast<size_t>(c.presses + 1));
-  // The last press found the count at its limit already.
-  EXPECT_EQ(nodes[nodes.size() - 2], ValueOp(2, c.shown));
-  EXPECT_EQ(nodes.back(), ValueOp(2, c.shown));
-  EXPECT_EQ(std::to_string(Scope.NodeCount), c.shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(Limits, NodesClamp,
-                         testing::Values(ClampCase{"-", 28, "22"}, ClampCase{"+", 22, "70"}),
-                         [](const auto& p) {
-                           return std::string(p.param.key[0] == '-' ? "minus" : "plus");
-                         });
-
 TEST(StatusPanel, DuringAPauseTheSpeedReadsZero) {
   TempFile f(Samples(300));
   auto o = Replay(Script(f.path(), 200, {{1, "P"}}));

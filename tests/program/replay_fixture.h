@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/scope_state.h"
 #include "platform/console/text_screen.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/keyboard/key_names.h"
+#include "state/scope_state.h"
 #include "tools/replay/replay.h"
 
 namespace testing_support {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/program/replay_fixture.h"
+#include "tools/replay/state_fields.h"
 
 using namespace testing_support;
 
@@ -51,16 +52,55 @@ TEST(Startup, StartValuesOfTheScopeState) {
   EXPECT_FALSE(Scope.SampleFile.open);
 }
 
+// Every field of the state file with its value at the start, in the file's order.
 TEST(Startup, StateFileCarriesEveryFieldByName) {
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"GraphDriver", "9"},
+      {"GraphMode", "2"},
+      {"LastKey", "32"},
+      {"Sample", "null"},
+      {"SampleFile", R"({"name": "A.VOC", "handle": 0, "open": false, "position": 0, "end": 0})"},
+      {"PrevX", "1"},
+      {"PrevY", "325"},
+      {"TraceX", "1"},
+      {"NodeIndex", "0"},
+      {"NodeCount", "49"},
+      {"StepWidth", "11"},
+      {"SweepDelay", "0"},
+      {"SavedDelay", "0"},
+      {"XYBase", "300"},
+      {"DriftDir", "1"},
+      {"BottomOn", "1"},
+      {"TopOn", "1"},
+      {"FileName", R"("A.VOC")"},
+      {"Drift", "0"},
+      {"Mode", "2"},
+      {"TraceColor", "10"},
+      {"DriftHigh", "255"},
+      {"DriftLow", "0"},
+      {"NumText", R"("49")"},
+      {"RandomSeed", "0"},
+      {"passes", "0"},
+      {"clock_ms", "0"},
+      {"keys_waiting", "0"},
+      {"os_reads", "0"},
+      {"ended", R"("passes")"},
+      {"exit_code", "0"},
+  };
+  // The writer's table names exactly these fields, in this order.
+  std::vector<std::string> names;
+  for (const auto& field : replay::StateFields()) names.push_back(field.name);
+  std::vector<std::string> want_names;
+  for (const auto& [name, value] : want) want_names.push_back(name);
+  EXPECT_EQ(names, want_names);
+
   auto o = Replay(Script("A.VOC", 0));
-  std::string json = replay::StateJson(o.result);
-  for (const char* field :
-       {"\"StepWidth\": 11", "\"PrevY\": 325", "\"XYBase\": 300", "\"LastKey\": 32",
-        "\"FileName\": \"A.VOC\"", "\"Sample\": null", "\"NodeCount\": 49", "\"TraceX\": 1",
-        "\"RandomSeed\": 0", "\"passes\": 0", "\"ended\": \"passes\"", "\"exit_code\": 0",
-        "\"SampleFile\": {\"name\": \"A.VOC\", \"handle\": 0, \"open\": false"}) {
-    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+  std::string expected = "{\n";
+  for (size_t i = 0; i < want.size(); ++i) {
+    expected += "  \"" + want[i].first + "\": " + want[i].second;
+    expected += i + 1 < want.size() ? ",\n" : "\n";
   }
+  EXPECT_EQ(replay::StateJson(o.result), expected + "}\n");
 }
 
 struct EditCase {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scope_state.h"
 #include "platform/hosts/headless/headless_host.h"
+#include "state/scope_state.h"
 #include "tools/replay/replay.h"
 
 namespace reliability {

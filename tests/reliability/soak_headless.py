@@ -6,7 +6,9 @@ import os
 import sys
 import time
 
-import support
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import procfs  # noqa: E402
+import support  # noqa: E402
 
 SECONDS = int(os.environ.get("SOAK_SECONDS", "150"))
 FIRST_MINUTE = min(60, SECONDS // 2)
@@ -26,18 +28,6 @@ def storm(passes, every):
         if n % 7 == 6:
             keys.append("%d:p" % pass_)  # a pause, which the next burst ends
     return [a for k in keys for a in ("--key", k)]
-
-
-def rss_kb(pid):
-    """Resident memory now; None once the process is gone."""
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return None
 
 
 def main():
@@ -73,7 +63,8 @@ def main():
         p = support.Started([support.REPLAY, "--line", long_file, "--passes", str(passes)] + args)
         samples, t0 = [], time.monotonic()
         while p.running():
-            kb = rss_kb(p.pid)
+            mem = procfs.memory_kb(p.pid)
+            kb = mem["VmRSS"] if mem else None
             if kb:
                 samples.append((time.monotonic() - t0, kb))
             time.sleep(1)

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/drift.h"
-#include "app/scope_state.h"
-#include "controls/handle_key.h"
 #include "platform/hosts/headless/headless_host.h"
+#include "platform/platform.h"
+#include "state/scope_state.h"
 
 namespace reliability {
 

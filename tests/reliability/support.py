@@ -6,8 +6,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import procfs  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(os.environ.get("LUMATREL_BUILD", os.path.join(ROOT, "build")))
@@ -44,21 +48,15 @@ class Started:
 
     def running(self):
         """Still running (an ended child stays a zombie until wait)."""
-        return self.proc.returncode is None and _state(self.pid) != "Z"
+        return self.proc.returncode is None and procfs.state(self.pid) != "Z"
 
     def cpu_seconds(self):
-        with open("/proc/%d/stat" % self.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return procfs.cpu_seconds(self.pid)
 
     def memory_kb(self):
         """(peak, current) resident memory since the program started; None once it has ended."""
-        try:
-            with open("/proc/%d/status" % self.pid) as f:
-                fields = dict(line.split(":", 1) for line in f if ":" in line)
-            return int(fields["VmHWM"].split()[0]), int(fields["VmRSS"].split()[0])
-        except (OSError, KeyError):
-            return None
+        kb = procfs.memory_kb(self.pid)
+        return (kb["VmHWM"], kb["VmRSS"]) if kb else None
 
     def watch_memory(self, every=0.02):
         """Samples (seconds since the first sample, peak KB) until the program ends. Read from
@@ -98,14 +96,6 @@ class Started:
             self._out.seek(0)
             self._err.seek(0)
             return Run(self.proc.returncode, self._out.read(), self._err.read())
-
-
-def _state(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return "Z"
 
 
 def run(args, cwd=None, stdin=None, env=None, timeout=120):

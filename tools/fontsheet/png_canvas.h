@@ -1,4 +1,4 @@
-// A 16-colour palette image with line drawing, written out as PNG.
+// A 16-colour palette image with the program's line drawing, written out as PNG.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ class Canvas {
   int height() const { return height_; }
 
   void Plot(int x, int y, std::uint8_t colour);                    // clipped
-  void Line(int x1, int y1, int x2, int y2, std::uint8_t colour);  // Bresenham, ends included
+  void Line(int x1, int y1, int x2, int y2, std::uint8_t colour);  // ends included
   // Copies the w x h block at (sx, sy) to (dx, dy), each pixel as a factor x factor square.
   void Magnify(int sx, int sy, int w, int h, int dx, int dy, int factor);
   bool WritePng(const std::string& path, std::string& error) const;

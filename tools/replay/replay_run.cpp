@@ -4,14 +4,10 @@
 #include <cstdio>
 
 #include "app/program.h"
-#include "app/scope_state.h"
-#include "platform/console/crt.h"
-#include "platform/console/text_screen.h"
-#include "platform/files/dos_files.h"
-#include "platform/files/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/ops_log.h"
 #include "platform/program_end.h"
+#include "platform/reset.h"
 #include "tools/replay/replay.h"
 
 namespace replay {
@@ -19,16 +15,8 @@ namespace replay {
 namespace {
 
 void FreshRun() {
-  // A run left by the pass limit may hold its file open; the next run starts clean.
-  if (Scope.SampleFile.open && Scope.SampleFile.handle > 2) {
-    platform::DosClose(Scope.SampleFile.handle);
-  }
-  Scope = ScopeState{};
-  RandomSeed = 0;
-  platform::ResetConsole();
-  platform::ResetGraphics();
-  platform::Text.Clear();
-  platform::DosReadCalls = 0;
+  ResetProgram();
+  platform::ResetPlatform();
 }
 
 const char* EndingName(platform::Ending e) {

@@ -38,7 +38,7 @@ bool HeadlessHost::DeliverNext() {
   return false;
 }
 
-void HeadlessHost::WaitForKey() {
+void HeadlessHost::IdleWait() {
   if (!DeliverNext()) throw HostStop{HostStop::Reason::kWaiting};
 }
 

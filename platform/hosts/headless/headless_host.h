@@ -30,8 +30,8 @@ class HeadlessHost : public Host {
   void TextWrite(std::string_view) override {}
   void TextMoveCursor(int, int) override {}
   void PollKeys() override;
-  void WaitForKey() override;
-  void IdleWait() override { WaitForKey(); }
+  // The program waits for a key: the next scripted one enters now, due or not.
+  void IdleWait() override;
   void Delay(unsigned ms) override { clock_ms_ += ms; }
   bool OpenGraphics() override { return graphics_available_; }
   void CloseGraphics() override {}

@@ -184,10 +184,6 @@ void RealHost::PollKeys() {
   PresentIfDue(now, kLateFrameNs);
 }
 
-void RealHost::WaitForKey() {
-  while (KeyBufferEmpty()) IdleWait();
-}
-
 void RealHost::IdleWait() {
   PresentIfDue(NowNs(), 0);
   PumpAll(kIdleSliceMs);

@@ -26,7 +26,6 @@ class RealHost final : public Host {
   void TextWrite(std::string_view bytes) override;
   void TextMoveCursor(int row, int col) override;
   void PollKeys() override;
-  void WaitForKey() override;
   void IdleWait() override;
   void Delay(unsigned ms) override;
   bool OpenGraphics() override;

@@ -21,17 +21,16 @@ void KeepOffAutolaunchedBus() {
 }
 
 // Set before SDL starts: the host owns the signals, and the window must leave the rest of the
-// desktop alone (no input grabs, no vsync waits, no compositor bypass).
+// desktop alone (no input grabs, no compositor bypass).
 void SetHints() {
   KeepOffAutolaunchedBus();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Lumatrel");
-  // The software renderer should draw straight into the window, not through an OpenGL texture.
+  // The window surface is plain memory copied to the window, not an OpenGL texture behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.

@@ -57,7 +57,7 @@ class SdlWindow {
   Uint32 lut_format_ = 0;
   int drawn_w_ = -1;  // the surface size the border was painted for
   int drawn_h_ = -1;
-  Framebuffer shown_;  // what the texture holds, valid once has_frame_
+  Framebuffer shown_;  // what the window shows, valid once has_frame_
   bool has_frame_ = false;
   bool video_started_ = false;
   int windowed_w_ = 0;  // the size to return to from full screen

@@ -5,16 +5,15 @@ import signal
 import subprocess
 import time
 
+import procfs
 from harness import config
 
 
 def record(pid):
     if not config.PID_LIST:
         return
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            started = f.read().rsplit(")", 1)[1].split()[19]
-    except (FileNotFoundError, IndexError):
+    started = procfs.start_time(pid)
+    if started is None:
         return
     with open(config.PID_LIST, "a") as f:
         f.write(f"{pid} {started}\n")
@@ -42,11 +41,7 @@ def alive(pid):
     except ProcessLookupError:
         return False
     # A zombie is gone for our purposes.
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
-        return False
+    return procfs.state(pid) != "Z"
 
 
 def end(pid):

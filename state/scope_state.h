@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/text.h"
+#include "state/text.h"
 
 // The sample source: the file named at the prompt, read 128 bytes at a time.
 struct SampleSource {
@@ -47,3 +47,6 @@ struct ScopeState {
 extern ScopeState Scope;
 // The drift's random generator keeps its own seed beside the state; nothing ever seeds it.
 extern uint32_t RandomSeed;
+
+// Every field and the seed as before the start values: a fresh run in the same process.
+void ResetScopeState();

@@ -1,3 +1,0 @@
-#include "app/scope_state.h"
-
-ScopeState Scope;

@@ -1,0 +1,163 @@
+#include "platform/hosts/browser/browser_host.h"
+
+#include <algorithm>
+
+#include "platform/console/crt.h"
+#include "platform/console/keyboard_buffer.h"
+#include "platform/graph/framebuffer.h"
+#include "platform/hosts/browser/page.h"
+#include "platform/keyboard/pc_keyboard.h"
+
+namespace platform {
+
+namespace {
+
+// A frame is shown at most this often; the display's own frames pace the yields.
+constexpr double kFrameMs = 1000.0 / 60;
+// A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
+constexpr double kLateFrameMs = 4;
+// How long one rest lasts while the program waits for a key or for data (a key or data wakes
+// it earlier).
+constexpr int kIdleSliceMs = 50;
+
+bool KeyBufferHasRoom() {
+  return KeystrokesWaiting() < kKeyBufferSize;
+}
+
+// What typing one byte of a name delivers: the US key that types it, or else the byte itself
+// as an ordinary keystroke (bytes of a name beyond ASCII).
+KeyEvent TypedEvent(char c) {
+  if (auto typed = UsKeyForChar(c)) return BiosKeyEvent(typed->key, {.shift = typed->shift});
+  KeyEvent event;
+  event.kind = KeyEvent::Kind::kKeystroke;
+  event.stroke = {static_cast<uint8_t>(c), 0};
+  return event;
+}
+
+}  // namespace
+
+BrowserHost::BrowserHost(BrowserScript script) : script_(std::move(script)) {
+  std::sort(script_.holds.begin(), script_.holds.end());
+}
+
+void BrowserHost::TextClear() {
+  TextWrite("\x1b[H\x1b[2J");
+}
+
+void BrowserHost::TextWrite(std::string_view bytes) {
+  lumatrel_page_text(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void BrowserHost::TextMoveCursor(int row, int col) {
+  std::string seq = "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  TextWrite(seq);
+}
+
+void BrowserHost::Type(std::string_view text) {
+  typed_.erase(0, typed_next_);
+  typed_next_ = 0;
+  typed_.append(text);
+}
+
+void BrowserHost::TakeTyped() {
+  while (typed_next_ < typed_.size() && KeyBufferHasRoom()) {
+    PushKeyEvent(TypedEvent(typed_[typed_next_++]));
+  }
+}
+
+void BrowserHost::PresentIfChanged() {
+  if (!graphics_open_ || !ScreenChanged) return;
+  lumatrel_page_present(Screen.pixels.data());
+  ScreenChanged = false;
+}
+
+void BrowserHost::FrameIfDue(double slack_ms) {
+  const double now = lumatrel_page_now();
+  if (now < next_frame_ms_ + slack_ms) return;
+  // The picture is shown, then the browser has its thread until the display's next frame:
+  // page events (keys, files, the microphone) are handled there.
+  PresentIfChanged();
+  lumatrel_page_next_frame();
+  next_frame_ms_ = std::max(next_frame_ms_ + kFrameMs, lumatrel_page_now());
+}
+
+void BrowserHost::PollKeys() {
+  if (typed_next_ < typed_.size()) TakeTyped();
+  // Called once a pass: the clock is read only every 64th call.
+  if ((++poll_count_ & 63) != 0) return;
+  FrameIfDue(kLateFrameMs);
+}
+
+void BrowserHost::IdleWait() {
+  PresentIfChanged();
+  lumatrel_page_wait(kIdleSliceMs, 1);
+  next_frame_ms_ = lumatrel_page_now();
+}
+
+void BrowserHost::Delay(unsigned ms) {
+  // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
+  if (ms == 0) {
+    FrameIfDue(0);
+    return;
+  }
+  PresentIfChanged();
+  lumatrel_page_wait(static_cast<int>(ms), 0);
+  next_frame_ms_ = lumatrel_page_now();
+}
+
+bool BrowserHost::OpenGraphics() {
+  if (!lumatrel_page_show_graphics(1)) return false;
+  graphics_open_ = true;
+  next_frame_ms_ = lumatrel_page_now();
+  return true;
+}
+
+void BrowserHost::CloseGraphics() {
+  PresentIfChanged();
+  graphics_open_ = false;
+  lumatrel_page_show_graphics(0);
+}
+
+void BrowserHost::WaitReadable(int fd) {
+  // The page's files are in memory and always readable; only standard input, the microphone,
+  // has to wait for data.
+  if (fd != 0) return;
+  if (!mic_started_) {
+    mic_started_ = true;
+    lumatrel_page_mic_start();
+  }
+  // The microphone's data comes in small blocks, each a wake-up: the picture is shown at the
+  // frame rate, not at every block.
+  while (!lumatrel_page_mic_readable() && !BreakRaised()) {
+    const double now = lumatrel_page_now();
+    if (now >= next_frame_ms_) {
+      PresentIfChanged();
+      next_frame_ms_ = now + kFrameMs;
+    }
+    lumatrel_page_wait(kIdleSliceMs, 1);
+  }
+}
+
+void BrowserHost::LoopStarts() {
+  loop_started_ = true;
+  if (script_.max_passes == 0) throw BrowserStop{};
+}
+
+void BrowserHost::Hold(long pass) {
+  PresentIfChanged();
+  held_ = true;
+  lumatrel_page_held(pass);
+  while (held_) lumatrel_page_wait(kIdleSliceMs, 1);
+  next_frame_ms_ = lumatrel_page_now();
+}
+
+void BrowserHost::PassStarts() {
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
+  ++passes_started_;
+  while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
+    ++next_hold_;
+    Hold(passes_started_);
+  }
+}
+
+}  // namespace platform

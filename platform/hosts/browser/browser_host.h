@@ -1,0 +1,71 @@
+// The browser host: the text screen in the page's terminal widget, the picture on its canvas,
+// keys from the page's key events (pushed in by page_exports.cpp while the program waits), the
+// microphone as standard input. The program's loop runs flat out between frames; at each frame
+// the host shows the picture and gives the browser its thread until the display's next frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// A scripted run, for tests: holds at given passes (the page presses keys meanwhile), and an
+// end after a number of passes, as the replay tool's --passes.
+struct BrowserScript {
+  std::vector<long> holds;  // sorted
+  long max_passes = -1;     // < 0: no limit
+};
+
+// Thrown at the start of the pass after the last scripted one.
+struct BrowserStop {};
+
+class BrowserHost final : public Host {
+ public:
+  explicit BrowserHost(BrowserScript script);
+
+  void TextClear() override;
+  void TextWrite(std::string_view bytes) override;
+  void TextMoveCursor(int row, int col) override;
+  void PollKeys() override;
+  void IdleWait() override;
+  void Delay(unsigned ms) override;
+  bool OpenGraphics() override;
+  void CloseGraphics() override;
+  void WaitReadable(int fd) override;
+  void LoopStarts() override;
+  void PassStarts() override;
+
+  // Shows the picture if it changed since last shown (the end of a run).
+  void PresentIfChanged();
+  // Still at the file-name prompt: the acquisition loop has not started.
+  bool AtPrompt() const { return !loop_started_; }
+  // Text typed for the user (a dropped file's name): enters the keyboard buffer as it has room.
+  void Type(std::string_view text);
+  // The page lets a scripted hold go.
+  void Release() { held_ = false; }
+
+ private:
+  void TakeTyped();
+  void FrameIfDue(double slack_ms);
+  void Hold(long pass);
+
+  BrowserScript script_;
+  size_t next_hold_ = 0;
+  bool held_ = false;
+  bool loop_started_ = false;
+  long passes_started_ = 0;
+  bool graphics_open_ = false;
+  bool mic_started_ = false;
+  uint32_t poll_count_ = 0;
+  double next_frame_ms_ = 0;
+  std::string typed_;  // not yet in the keyboard buffer
+  size_t typed_next_ = 0;
+};
+
+// The host main installed; page_exports.cpp hands it what the page sends.
+inline BrowserHost* PageHost = nullptr;
+
+}  // namespace platform

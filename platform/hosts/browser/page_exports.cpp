@@ -1,0 +1,46 @@
+// What the page hands the program: key presses, typed text, the stop button, the end of a hold.
+// The page calls these only while the program waits (the browser's thread is then the page's),
+// so they act on the keyboard buffer directly.
+#include <emscripten/emscripten.h>
+
+#include "platform/console/keyboard_buffer.h"
+#include "platform/hosts/browser/browser_host.h"
+#include "platform/keyboard/dom_keys.h"
+
+namespace {
+
+enum PageMods { kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8 };
+
+}  // namespace
+
+extern "C" {
+
+// A keydown: KeyboardEvent.code and .key, and the PageMods held. Returns whether the key is one
+// of the PC keyboard's (the page then keeps the browser from acting on it).
+EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mods) {
+  using namespace platform;
+  if (!DomKeyAt(code)) return 0;
+  const KeyMods held{
+      .shift = (mods & kShift) != 0, .ctrl = (mods & kCtrl) != 0, .alt = (mods & kAlt) != 0};
+  PushKeyEvent(DomKeyEvent(code, key, held, (mods & kNumLock) != 0));
+  return 1;
+}
+
+// Text typed for the user, byte by byte as the US keys that type it.
+EMSCRIPTEN_KEEPALIVE void lumatrel_type(const char* text) {
+  if (platform::PageHost) platform::PageHost->Type(text);
+}
+
+// The page's stop button: Ctrl+Break.
+EMSCRIPTEN_KEEPALIVE void lumatrel_break() {
+  platform::PushKeyEvent(platform::KeyEvent{platform::KeyEvent::Kind::kBreak, {3, 0}});
+}
+
+EMSCRIPTEN_KEEPALIVE void lumatrel_release() {
+  if (platform::PageHost) platform::PageHost->Release();
+}
+
+EMSCRIPTEN_KEEPALIVE int lumatrel_at_prompt() {
+  return platform::PageHost && platform::PageHost->AtPrompt() ? 1 : 0;
+}
+}

@@ -1,0 +1,15 @@
+#include "platform/reset.h"
+
+#include "platform/console/crt.h"
+#include "platform/files/dos_stats.h"
+#include "platform/graph/graph.h"
+
+namespace platform {
+
+void ResetPlatform() {
+  ResetConsole();
+  ResetGraphics();
+  ResetDosStats();
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+"""What /proc tells of a process: the one set of readers for the tests, the e2e harness and the
+benchmarks. Every reader returns None (or "Z" for the state) once the process is gone."""
+
+import os
+
+
+def _stat_fields(pid):
+    """The fields of /proc/PID/stat after the command name (which may hold blanks and ")")."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+
+
+def state(pid):
+    """The scheduler state letter ("R", "S", ...); "Z" for a zombie or a process that is gone."""
+    fields = _stat_fields(pid)
+    return fields[0] if fields else "Z"
+
+
+def start_time(pid):
+    """The start time in clock ticks since boot, as a string: with the pid, it names a process."""
+    fields = _stat_fields(pid)
+    return fields[19] if fields and len(fields) > 19 else None
+
+
+def cpu_seconds(pid):
+    """User and system time of the process so far, in seconds (clock-tick resolution)."""
+    fields = _stat_fields(pid)
+    if not fields:
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far, in nanoseconds (scheduler statistics)."""
+    total = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def memory_kb(pid):
+    """{"VmRSS": now, "VmHWM": peak} resident memory in KB."""
+    fields = {}
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "VmHWM"):
+                    fields[key] = int(value.split()[0])
+    except OSError:
+        return None
+    return fields if len(fields) == 2 else None
+
+
+def read_chars(pid):
+    """Bytes the process has read so far through read(2) and the like (rchar)."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            for line in f:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def file_position(pid, name):
+    """Read position of the descriptor the process has open on a file named `name`."""
+    try:
+        fds = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return None
+    for fd in fds:
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}").endswith("/" + name):
+                with open(f"/proc/{pid}/fdinfo/{fd}") as f:
+                    return int(f.readline().split()[1])
+        except OSError:
+            pass
+    return None

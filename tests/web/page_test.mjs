@@ -1,0 +1,301 @@
+// The page in Debian's headless Chromium, driven through the DevTools protocol: names typed and
+// keys pressed by physical code, the canvas compared pixel for pixel with the replay tool's PNG
+// for the same keys at the same passes, the terminal widget's text with the replay's screen.
+//   node tests/web/page_test.mjs PAGE_DIR REPLAY_TOOL
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { serve } from '../../web/serve.mjs';
+
+const require = createRequire(new URL('../../web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const [pageDir, replayTool] = process.argv.slice(2).map((p) => resolve(p));
+const work = mkdtempSync(join(tmpdir(), 'lumatrel-web-'));
+const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+// Users' browsers may live elsewhere than Debian's: CHROMIUM names one, else the PATH's.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0) return found.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// Flags for this closed network (no background connections), and the sandbox off only where
+// Chromium refuses to start with it: as root.
+function launch(extra = []) {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', ...extra];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: mkdtempSync(join(work, 'profile-')) });
+}
+
+// The sample file both runs read: two sines, so the trace and the X-Y panel show them.
+const SAMPLES = Buffer.from(Array.from({ length: 3000 },
+  (_, i) => Math.trunc(128 + 90 * Math.sin(i / 9) + 30 * Math.sin(i / 2.3))));
+const NAME = 'Sine.VOC';
+writeFileSync(join(work, NAME), SAMPLES);
+
+function replay(args, input = '') {
+  const png = join(work, 'replay.png');
+  const screen = join(work, 'replay.txt');
+  rmSync(png, { force: true });
+  const run = spawnSync(replayTool, [...args, '--png', png, '--screen', screen],
+    { cwd: work, input, encoding: 'latin1' });
+  const text = readFileSync(screen, 'latin1').split('\n');
+  let pixels = null;
+  try {
+    const image = PNG.sync.read(readFileSync(png));
+    const index = new Map(PALETTE.map((rgb, i) => [rgb, i.toString(16)]));
+    pixels = '';
+    for (let i = 0; i < image.data.length; i += 4) {
+      pixels += index.get((image.data[i] << 16) | (image.data[i + 1] << 8) | image.data[i + 2]) || '?';
+    }
+  } catch {
+    pixels = null;  // graphics never started
+  }
+  return { status: run.status, stdout: run.stdout, lines: text.slice(0, 25), cursor: text[25], pixels };
+}
+
+// Types text by physical keys: Shift held for the characters that need it.
+const SHIFTED = { '+': 'Equal', '.': 'Period', ':': 'Semicolon', _: 'Minus' };
+const PLAIN = { '.': 'Period', '-': 'Minus', '=': 'Equal', ' ': 'Space', '/': 'Slash' };
+async function typeByCode(page, text) {
+  for (const c of text) {
+    let code, shift = false;
+    if (/[a-z]/.test(c)) code = `Key${c.toUpperCase()}`;
+    else if (/[A-Z]/.test(c)) { code = `Key${c}`; shift = true; }
+    else if (/[0-9]/.test(c)) code = `Digit${c}`;
+    else if (PLAIN[c]) code = PLAIN[c];
+    else { code = SHIFTED[c]; shift = true; }
+    if (shift) await page.keyboard.down('Shift');
+    await page.keyboard.press(code);
+    if (shift) await page.keyboard.up('Shift');
+  }
+}
+
+// A key as the test presses it: "Shift+Equal", "Control+Pause", "ArrowRight".
+async function pressCode(page, key) {
+  const parts = key.split('+');
+  const code = parts.pop();
+  for (const m of parts) await page.keyboard.down(m);
+  await page.keyboard.press(code);
+  for (const m of parts.reverse()) await page.keyboard.up(m);
+}
+
+async function openPage(browser, url, query) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  await page.setViewport({ width: 1400, height: 1100 });
+  await page.goto(`${url}?${query}`);
+  await page.waitForFunction(() => window.lumatrel
+    && window.lumatrel.screen().lines[10].startsWith('Enter a FILENAME'), { timeout: 20000 });
+  return page;
+}
+
+const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, polling: 20 }, arg);
+
+// Runs one scripted case: the files, the name, keys pressed at the holds; returns what the page
+// showed at the end.
+async function runCase(browser, url, { passes, holds = {}, name = NAME, upload = true, atEnd }) {
+  const held = Object.keys(holds).map(Number).sort((a, b) => a - b);
+  const page = await openPage(browser, url, `passes=${passes}&hold=${held.join(',')}`);
+  if (upload) {
+    const input = await page.$('#files');
+    await input.uploadFile(join(work, NAME));
+    await until(page, () => document.getElementById('status').textContent.includes('folder'));
+  }
+  await typeByCode(page, name);
+  await page.keyboard.press('Enter');
+  for (const pass of held) {
+    await until(page, (p) => lumatrel.held === p || lumatrel.ended !== null, pass);
+    if (await page.evaluate(() => lumatrel.ended !== null)) break;
+    await holds[pass](page);
+    await page.evaluate(() => lumatrel.release());
+  }
+  await until(page, () => lumatrel.ended !== null);
+  const shown = await page.evaluate(() => ({
+    ended: lumatrel.ended, screen: lumatrel.screen(), pixels: lumatrel.pixels(),
+    status: document.getElementById('status').textContent,
+    endText: document.getElementById('end-text').textContent,
+  }));
+  if (atEnd) await atEnd(page, shown);
+  await page.close();
+  return shown;
+}
+
+function firstDifference(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) { ++count; if (first < 0) first = i; }
+  }
+  return { count, at: first < 0 ? null : `x=${first % 640} y=${Math.floor(first / 640)}` };
+}
+
+// Rows of the bottom panel (rows 200 to 459, where samples 0..255 go) that hold the trace's colour.
+function traceRows(pixels) {
+  let rows = 0;
+  for (let y = 200; y < 460; ++y) {
+    if (pixels.slice(y * 640, y * 640 + 640).includes('a')) ++rows;
+  }
+  return rows;
+}
+
+let failures = 0;
+function check(what, ok, detail = '') {
+  console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : `: ${detail}`}`);
+  if (!ok) ++failures;
+}
+
+function samePicture(shown, expected) {
+  if (expected.pixels === null) return check('picture', false, 'the replay drew none');
+  const d = firstDifference(shown.pixels, expected.pixels);
+  check('picture equals the replay PNG, pixel for pixel', d.count === 0, `${d.count} pixels differ, first at ${d.at}`);
+}
+
+function sameScreen(shown, expected) {
+  const lines = shown.screen.lines.map((l) => l.replace(/ +$/, ''));
+  const diff = lines.findIndex((l, i) => l !== expected.lines[i]);
+  check('text screen equals the replay screen', diff < 0,
+    `line ${diff + 1}: ${JSON.stringify(lines[diff])} vs ${JSON.stringify(expected.lines[diff])}`);
+  const cursor = `cursor=${shown.screen.row},${shown.screen.col}`;
+  check('cursor as in the replay', cursor === expected.cursor, `${cursor} vs ${expected.cursor}`);
+}
+
+const press = (...keys) => async (page) => { for (const k of keys) await pressCode(page, k); };
+
+// Each case: keys by physical code at passes in the page, the same keys by name in the replay.
+const CASES = [
+  {
+    what: 'keys at passes: mode, nodes, colour, an extended key, speed',
+    passes: 900,
+    holds: { 120: press('KeyM'), 300: press('Shift+Equal', 'KeyC'), 500: press('ArrowRight'),
+      700: press('Minus', 'Minus', 'Digit1') },
+    replay: ['--key', '120:m', '--key', '300:+', '--key', '300:c', '--key', '500:Right',
+      '--key', '700:-', '--key', '700:-', '--key', '700:1', '--passes', '900'],
+    ending: 'passes',
+  },
+  {
+    what: 'Q ends the run; the picture as it stood at CloseGraph',
+    passes: 2000, holds: { 250: press('KeyQ') },
+    replay: ['--key', '250:q', '--passes', '2000'], ending: 'quit', code: 0,
+  },
+  {
+    what: 'Ctrl+Pause is the break',
+    passes: 2000, holds: { 80: press('Control+Pause') },
+    replay: ['--key', '80:Ctrl+Break', '--passes', '2000'], ending: 'break', code: 255,
+  },
+  {
+    what: 'the stop button is the break',
+    passes: 2000, holds: { 80: (page) => page.click('#stop') },
+    replay: ['--key', '80:Ctrl+Break', '--passes', '2000'], ending: 'break', code: 255,
+  },
+  {
+    what: 'a missing file: the run-time error report in the terminal widget',
+    passes: 100, name: 'nofile.voc', replay: ['--passes', '100'], ending: 'error', code: 2,
+  },
+];
+
+const server = await serve(pageDir, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+let browser = await launch();
+try {
+  for (const c of CASES) {
+    console.log(`case: ${c.what}`);
+    const expected = replay(['--line', c.name || NAME, ...c.replay]);
+    const shown = await runCase(browser, url, c);
+    check(`ended ${c.ending}`, shown.ended.ending === c.ending, JSON.stringify(shown.ended));
+    if (c.code !== undefined) check(`exit code ${c.code}`, shown.ended.code === c.code && expected.status === c.code,
+      `page ${shown.ended.code}, replay ${expected.status}`);
+    samePicture(shown, expected);
+    if (c.ending === 'error') {
+      const report = expected.stdout.trim();
+      check(`report "${report}" shown`, shown.screen.lines.some((l) => l.trim() === report),
+        shown.screen.lines.join('|'));
+    } else {
+      sameScreen(shown, expected);
+    }
+    check('the end is shown', shown.endText.includes(`exit code ${shown.ended.code}`), shown.endText);
+  }
+
+  console.log('case: run again after Q: a fresh program, the chosen file still there');
+  await runCase(browser, url, {
+    passes: 5000, holds: { 40: press('KeyQ') },
+    atEnd: async (page) => {
+      await page.click('#again');
+      await until(page, () => lumatrel.ended === null && lumatrel.screen().lines[10].startsWith('Enter a FILENAME'));
+      await typeByCode(page, NAME);
+      await page.keyboard.press('Enter');
+      // The same script again: the hold at pass 40 comes back, and goes on without a key.
+      await until(page, () => lumatrel.held === 40);
+      await page.evaluate(() => lumatrel.release());
+      await until(page, () => lumatrel.ended !== null);
+      const again = await page.evaluate(() => ({ ended: lumatrel.ended, pixels: lumatrel.pixels() }));
+      check('the second run ends after its passes', again.ended.ending === 'passes', JSON.stringify(again.ended));
+      samePicture(again, replay(['--line', NAME, '--passes', '5000']));
+    },
+  });
+
+  console.log('case: a dropped file is typed at the prompt');
+  {
+    const page = await openPage(browser, url, 'passes=400');
+    await page.evaluate((bytes, name) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [...SAMPLES], NAME);
+    await until(page, (name) => lumatrel.screen().lines[10].endsWith(`>${name}`), NAME);
+    check('the name stands at the prompt', true);
+    await page.keyboard.press('Enter');
+    await until(page, () => lumatrel.ended !== null);
+    const shown = await page.evaluate(() => ({ pixels: lumatrel.pixels() }));
+    samePicture(shown, replay(['--line', NAME, '--passes', '400']));
+    await page.close();
+  }
+
+  console.log('case: no microphone: standard input is empty, the samples are 26');
+  {
+    const shown = await runCase(browser, url, { passes: 600, name: '', upload: false });
+    check('the page says why', /no microphone|refused|cannot/.test(shown.status), shown.status);
+    samePicture(shown, replay(['--passes', '600'], ''));
+  }
+  await browser.close();
+
+  console.log('case: the microphone (a fake capture of a sine): the trace moves');
+  const wav = join(work, 'sine.wav');
+  execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'synth', '3', 'sine', '300', 'vol', '0.8'], { stdio: 'inherit' });
+  browser = await launch(['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-audio-capture=${wav}`, '--autoplay-policy=no-user-gesture-required']);
+  {
+    let early = null;
+    const shown = await runCase(browser, url, { passes: 4030, name: '', upload: false,
+      holds: { 2000: async (page) => { early = await page.evaluate(() => lumatrel.pixels()); } } });
+    check('the page says the microphone is standard input', shown.status.includes('microphone ('), shown.status);
+    const flat = traceRows(replay(['--passes', '4030'], '').pixels);
+    for (const [when, pixels] of [['pass 2000', early], ['pass 4030', shown.pixels]]) {
+      const rows = traceRows(pixels);
+      check(`at ${when} the trace spans many rows (${rows} against ${flat} for empty input)`, rows > flat + 20);
+    }
+    check('the trace differs between the two passes',
+      firstDifference(early.slice(640 * 200), shown.pixels.slice(640 * 200)).count > 0);
+  }
+} finally {
+  await browser.close().catch(() => {});
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+if (failures > 0) {
+  console.log(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log('all page checks passed');

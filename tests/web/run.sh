@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The page in Debian's headless Chromium, checked against the replay tool: builds build-web/
+# and drives it (needs build/lumatrel-replay).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+echo "== web page (headless Chromium)"
+scripts/build-web.sh build-web
+node tests/web/page_test.mjs build-web build/lumatrel-replay

@@ -1,0 +1,39 @@
+// The page side of platform/hosts/browser/page.h, linked into lumatrel.js. Each call goes to the
+// page object handed to createLumatrel ({page: ...}); the two waits give the browser its thread
+// through Asyncify and wake the program when the page calls back.
+mergeInto(LibraryManager.library, {
+  lumatrel_page_now: function() {
+    return performance.now();
+  },
+  lumatrel_page_wait: function(ms, wakeOnNews) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['page'].wait(ms, !!wakeOnNews, wakeUp);
+    });
+  },
+  lumatrel_page_next_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['page'].nextFrame(wakeUp);
+    });
+  },
+  lumatrel_page_text: function(bytes, count) {
+    Module['page'].text(HEAPU8.slice(bytes, bytes + count));
+  },
+  lumatrel_page_show_graphics: function(on) {
+    return Module['page'].showGraphics(!!on) ? 1 : 0;
+  },
+  lumatrel_page_present: function(pixels) {
+    Module['page'].present(HEAPU8.subarray(pixels, pixels + 640 * 480));
+  },
+  lumatrel_page_mic_start: function() {
+    Module['page'].micStart();
+  },
+  lumatrel_page_mic_readable: function() {
+    return Module['page'].micReadable() ? 1 : 0;
+  },
+  lumatrel_page_held: function(pass) {
+    Module['page'].held(pass);
+  },
+  lumatrel_page_ended: function(code, ending) {
+    Module['page'].ended(code, UTF8ToString(ending));
+  },
+});

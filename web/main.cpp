@@ -1,0 +1,58 @@
+// lumatrel in a web page: the program on the browser host; the web build's entry, as
+// app/main.cpp is the desktop's. Arguments (from the page's address, for tests): --passes N ends
+// the run after pass N as the replay tool does; --hold P holds at the start of pass P until the
+// page lets go.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/program.h"
+#include "platform/hosts/browser/browser_host.h"
+#include "platform/hosts/browser/page.h"
+#include "platform/program_end.h"
+
+namespace {
+
+platform::BrowserScript ScriptFrom(int argc, char** argv) {
+  platform::BrowserScript script;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const long value = std::strtol(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--passes") == 0) script.max_passes = value;
+    if (std::strcmp(argv[i], "--hold") == 0) script.holds.push_back(value);
+  }
+  return script;
+}
+
+const char* EndingName(platform::Ending ending) {
+  switch (ending) {
+    case platform::Ending::kNormal:
+      return "quit";
+    case platform::Ending::kRunError:
+      return "error";
+    case platform::Ending::kBreak:
+      return "break";
+    case platform::Ending::kGraphics:
+      return "graphics";
+  }
+  return "quit";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::BrowserHost host(ScriptFrom(argc, argv));
+  platform::PageHost = &host;
+  platform::InstallHost(&host);
+  int code = 0;
+  const char* ending = "quit";
+  try {
+    LumatrelMain();
+  } catch (const platform::ProgramExit& end) {
+    code = end.code & 0xFF;
+    ending = EndingName(end.ending);
+  } catch (const platform::BrowserStop&) {
+    ending = "passes";
+  }
+  host.PresentIfChanged();
+  lumatrel_page_ended(code, ending);
+  return code;
+}

@@ -1,0 +1,87 @@
+// The program's two screens in the page: the 80x25 text screen in the terminal widget and the
+// 640x480 picture on a canvas, scaled by the largest whole number that fits, without smoothing.
+
+// Code page 437, the PC's character set, for the bytes 0x80..0xFF of the text screen.
+const CP437_HIGH =
+  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌' +
+  '█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
+// The standard 16 colours.
+const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+export function decodeText(bytes) {
+  let s = '';
+  for (const b of bytes) s += b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80];
+  return s;
+}
+
+export class TextScreen {
+  constructor(element) {
+    this.element = element;
+    this.term = new Terminal({
+      cols: 80, rows: 25, disableStdin: true, cursorBlink: true, cursorStyle: 'underline', cursorInactiveStyle: 'underline', scrollback: 0,
+      fontFamily: 'monospace', fontSize: 16,
+      theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+    });
+    this.term.open(element);
+    this.showCursor();
+  }
+  // The widget shows no cursor until focused or switched to its main screen (47l): the
+  // program's screen always has one.
+  showCursor() { this.term.write('\x1b[?47l\x1b[?25h'); }
+  reset() {
+    this.term.reset();
+    this.showCursor();
+  }
+  write(bytes) { this.term.write(decodeText(bytes)); }
+  writeString(text) { this.term.write(text); }
+  // The 25 lines as shown, trailing blanks trimmed, and the cursor (1-based), as the replay
+  // tool's screen file has them.
+  lines() {
+    const buffer = this.term.buffer.active;
+    const lines = [];
+    for (let r = 0; r < 25; ++r) {
+      const line = buffer.getLine(buffer.viewportY + r);
+      lines.push(line ? line.translateToString(true) : '');
+    }
+    return { lines, row: buffer.cursorY + 1, col: buffer.cursorX + 1 };
+  }
+}
+
+export class Picture {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    if (!this.context) return;  // no canvas here: the program's graphics cannot start
+    this.image = this.context.createImageData(640, 480);
+    this.words = new Uint32Array(this.image.data.buffer);
+    // ImageData is RGBA in memory: on a little-endian machine a word reads ABGR.
+    this.colours = new Uint32Array(16);
+    PALETTE.forEach((rgb, i) => {
+      this.colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16);
+    });
+    this.context.fillRect(0, 0, 640, 480);
+  }
+  present(indices) {
+    const words = this.words, colours = this.colours;
+    for (let i = 0; i < indices.length; ++i) words[i] = colours[indices[i] & 15];
+    this.context.putImageData(this.image, 0, 0);
+  }
+  indices() {
+    const data = this.context.getImageData(0, 0, 640, 480).data;
+    const index = new Map(PALETTE.map((rgb, i) => [rgb, i.toString(16)]));
+    let s = '';
+    for (let i = 0; i < data.length; i += 4) {
+      s += index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) || '?';
+    }
+    return s;
+  }
+  clear() { if (this.context) this.context.fillRect(0, 0, 640, 480); }
+  // The largest whole scale that fits the box, at least 1.
+  fit(width, height) {
+    const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+    this.canvas.style.width = `${640 * scale}px`;
+    this.canvas.style.height = `${480 * scale}px`;
+  }
+}
