@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps bench install fuzz soak clean web serve
+.PHONY: run demo test build deps test-deps bench install fuzz soak clean web serve
 WEB_BUILD ?= $(BUILD)-web
 WEB_PORT ?= 8080
 
@@ -18,8 +18,13 @@ build: deps
 	cmake -S . -B $(BUILD) -DLUMATREL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# make run FILE=name passes a file, as if typed at the prompt.
 run: build
-	@$(BUILD)/lumatrel
+	@$(BUILD)/lumatrel $(if $(FILE),-- '$(subst ','\'',$(FILE))')
+
+# The spoken recording the build makes, played.
+demo: build
+	@$(BUILD)/lumatrel $(BUILD)/VOICE.VOC
 
 test: test-deps
 	@scripts/run-tests.sh

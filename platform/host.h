@@ -44,6 +44,10 @@ class Host {
   // window answering meanwhile.
   virtual void WaitReadable(int fd) = 0;
 
+  // Whether standard input is the console's own device (the controlling terminal): its reads are
+  // then console line reads (console_device.h), and the terminal's bytes stay keys.
+  virtual bool StandardInputIsConsole() const { return false; }
+
   // The program ends with a message the user must still read afterwards (the run-time error
   // report, the graphics error): where the text screen is a screen of its own (the terminal's
   // alternate one), the user's screen comes back now and the message goes there.

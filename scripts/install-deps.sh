@@ -4,8 +4,9 @@
 # Chromium) for "test"; the page's build (emscripten, node and npm for the terminal widget) for "web".
 set -euo pipefail
 
+# espeak-ng and sox speak the demo recording build/VOICE.VOC.
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
-  libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev)
+  libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libclang-rt-14-dev sox git emscripten nodejs npm chromium)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)

@@ -1,5 +1,6 @@
 #include "platform/console/crt.h"
 
+#include "platform/console/console_device.h"
 #include "platform/console/keyboard_buffer.h"
 #include "platform/console/text_screen.h"
 #include "platform/graph/ops_log.h"
@@ -45,6 +46,7 @@ int CharactersWaiting() {
 
 void ResetConsole() {
   g_scan_pending = false;
+  ResetConsoleDevice();
   ResetKeyboard();
   KeyPollsInARow = 0;
   Text.Clear();

@@ -1,37 +1,56 @@
-// The console's line input: echo and the editing keys of a DOS console line.
+// The console's line input and the line editor behind it.
 #include <array>
+#include <string_view>
 
 #include "platform/console/crt.h"
+#include "platform/console/line_editor.h"
 #include "platform/console/text_screen.h"
 #include "platform/host.h"
+
+namespace platform {
 
 namespace {
 
 constexpr char kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kEnter = 13, kCtrlS = 19,
                kEsc = 27;
+constexpr int kLongestLine = 255;
 
 // Cursor back, blank, cursor back.
-void EraseOne() {
-  using platform::Text;
+void EraseColumn() {
   Text.Back();
-  platform::CurrentHost().TextMoveCursor(Text.row, Text.col);
+  CurrentHost().TextMoveCursor(Text.row, Text.col);
   WriteText(" ");
   Text.Back();
-  platform::CurrentHost().TextMoveCursor(Text.row, Text.col);
+  CurrentHost().TextMoveCursor(Text.row, Text.col);
+}
+
+// The end mark is shown as "^Z" and takes two columns; everything else one.
+void Echo(char c) {
+  if (c == kEndMark) {
+    WriteText("^Z");
+  } else {
+    WriteText(std::string_view(&c, 1));
+  }
+}
+
+void Erase(char c) {
+  for (int i = c == kEndMark ? 2 : 1; i > 0; --i) EraseColumn();
 }
 
 }  // namespace
 
-int ReadLine(char* line) {
+int EditLine(char* line, const LineRules& rules) {
   // What was typed stays in the buffer after an erase, so Ctrl+D and Ctrl+F can type it again
   // as far as the line has ever reached.
-  std::array<char, kLineInputMax> typed{};
+  std::array<char, kLongestLine> typed{};
+  const int max = rules.max < kLongestLine ? rules.max : kLongestLine;
   int length = 0;
   int reached = 0;
   auto append = [&](char c) {
+    if (length >= max) return;
     typed[length++] = c;
     if (length > reached) reached = length;
-    WriteText(std::string_view(&c, 1));
+    Echo(c);
   };
   for (;;) {
     char c = ReadKey();
@@ -41,17 +60,13 @@ int ReadLine(char* line) {
     }
     auto u = static_cast<unsigned char>(c);
     if (u >= 32) {
-      if (length < kLineInputMax) append(c);
+      append(c);
+    } else if (c == kEndMark && rules.end_mark && length == 0) {
+      append(c);
     } else if (c == kBackspace || c == kCtrlS) {
-      if (length > 0) {
-        --length;
-        EraseOne();
-      }
+      if (length > 0) Erase(typed[--length]);
     } else if (c == kEsc || c == kCtrlA) {
-      while (length > 0) {
-        --length;
-        EraseOne();
-      }
+      while (length > 0) Erase(typed[--length]);
     } else if (c == kCtrlD) {
       if (length < reached) append(typed[length]);
     } else if (c == kCtrlF) {
@@ -63,4 +78,10 @@ int ReadLine(char* line) {
   }
   for (int i = 0; i < length; ++i) line[i] = typed[i];
   return length;
+}
+
+}  // namespace platform
+
+int ReadLine(char* line) {
+  return platform::EditLine(line, {kLineInputMax, false});
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console_device.h"
 #include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
 #include "platform/host.h"
@@ -145,6 +146,10 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
     if (!IsStandardHandle(handle) || fcntl(handle, F_GETFD) < 0) return kDosInvalidHandle;
   }
   if (count <= 0) return 0;
+  if (handle == 0 && kind == Kind::kNotOpenedHere && CurrentHost().StandardInputIsConsole()) {
+    *got = ReadConsoleDevice(buffer, count);
+    return 0;
+  }
 
   ssize_t n;
   if (kind == Kind::kRegular) {

@@ -36,10 +36,8 @@ ScreenSwitch AlternateScreen(const char* term) {
   char leave_name[] = "rmcup";
   const char* enter = tigetstr(enter_name);
   const char* leave = tigetstr(leave_name);
-  // tigetstr's (char*)-1 says "not a string capability".
-  auto usable = [](const char* s) {
-    return s != nullptr && reinterpret_cast<std::intptr_t>(s) != -1;
-  };
+  // tigetstr gives (char*)-1 for a name that is not a string capability.
+  auto usable = [](const char* s) { return s != nullptr && reinterpret_cast<intptr_t>(s) != -1; };
   if (usable(enter) && usable(leave)) {
     screen.enter = WithoutPadding(enter);
     screen.leave = WithoutPadding(leave);

@@ -1,7 +1,9 @@
 #include "platform/hosts/real/real_host.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +63,9 @@ bool RealHost::Start() {
   if (!TerminalOpen()) return false;
   text_view_.SetUtf8(LocaleIsUtf8());
   FitTextView();
+  // Standard input on the controlling terminal itself (the one terminal whose session is ours):
+  // one device, read as the console.
+  stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
   started_ = true;
   return true;

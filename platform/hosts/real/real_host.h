@@ -32,6 +32,7 @@ class RealHost final : public Host {
   void CloseGraphics() override;
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
+  bool StandardInputIsConsole() const override { return stdin_is_console_; }
 
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
@@ -46,6 +47,7 @@ class RealHost final : public Host {
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TermKeyDecoder> decoder_;
   bool started_ = false;
+  bool stdin_is_console_ = false;
   uint32_t poll_count_ = 0;
   int64_t next_pump_ns_ = 0;
   int64_t next_frame_ns_ = 0;

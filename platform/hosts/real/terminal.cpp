@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,10 @@ volatile sig_atomic_t g_raw = 0;
 volatile sig_atomic_t g_modes_entered = 0;
 volatile sig_atomic_t g_left = 0;       // left ahead of the end for a closing report: for good
 volatile sig_atomic_t g_continued = 0;  // entered again after a stop: the screen wants redrawing
+// Bytes typed before raw mode, still to be read, and whether the cooked mode turned each Enter
+// (CR) among them into a line feed.
+int g_typed_ahead = 0;
+bool g_typed_ahead_crnl = false;
 
 // write(2) alone: this runs in signal handlers too.
 void WriteAll(const char* bytes, size_t size) {
@@ -94,6 +99,12 @@ bool TerminalOpen() {
   }
   std::atexit(TerminalRestore);
   ApplyRaw();
+  // What waits now was typed under the saved mode; a partial line is readable once it is off.
+  int waiting = 0;
+  if (ioctl(g_fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+    g_typed_ahead = waiting;
+    g_typed_ahead_crnl = (g_saved.c_iflag & ICRNL) != 0 && (g_saved.c_iflag & IGNCR) == 0;
+  }
   return true;
 }
 
@@ -139,7 +150,12 @@ int TerminalReadAvailable(unsigned char* buffer, int size) {
   for (;;) {
     ssize_t n = ::read(g_fd, buffer, static_cast<size_t>(size));
     if (n < 0 && errno == EINTR) continue;
-    return n > 0 ? static_cast<int>(n) : 0;
+    if (n <= 0) return 0;
+    // An Enter typed ahead arrives as Enter, as if the program had read it raw.
+    int ahead = std::min(g_typed_ahead, static_cast<int>(n));
+    if (g_typed_ahead_crnl) std::replace(buffer, buffer + ahead, '\n', '\r');
+    g_typed_ahead -= ahead;
+    return static_cast<int>(n);
   }
 }
 

@@ -23,7 +23,9 @@ void TerminalLeaveModes();
 bool TerminalTakeContinued();
 int TerminalFd();
 void TerminalWrite(std::string_view bytes);
-// Reads what has arrived without waiting; returns the byte count (0 when nothing).
+// Reads what has arrived without waiting; returns the byte count (0 when nothing). Keys typed
+// before the terminal was taken come as typed: an Enter that the cooked mode turned into a line
+// feed is an Enter (CR) again.
 int TerminalReadAvailable(unsigned char* buffer, int size);
 // The terminal's size in character cells; false when it cannot tell.
 bool TerminalSize(int* rows, int* cols);
