@@ -305,6 +305,21 @@ try {
     await page.close();
   }
 
+  console.log('case: F11 and Alt+Enter: the page\'s full screen on and off, nothing typed');
+  {
+    const page = await openPage(browser, url, 'passes=10');
+    const shown = async () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await pressCode(page, 'F11');
+    await until(page, () => document.fullscreenElement !== null);
+    check('F11: the screen fills the display', (await shown()) === 'screen', await shown());
+    await pressCode(page, 'Alt+Enter');
+    await until(page, () => document.fullscreenElement === null);
+    check('Alt+Enter: back', (await shown()) === null);
+    const prompt = (await page.evaluate(() => lumatrel.screen())).lines[10];
+    check('nothing typed at the prompt', prompt.endsWith('>'), prompt);
+    await page.close();
+  }
+
   console.log('case: no microphone: standard input is empty, the samples are 26');
   {
     const shown = await runCase(browser, url, { passes: 600, name: '', upload: false });
