@@ -4,6 +4,7 @@
 
 #include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/pc_keyboard.h"
+#include "platform/keyboard/term_press.h"
 
 namespace platform {
 
@@ -13,5 +14,7 @@ HostKey HostKeyOf(PcKey key, KeyMods mods);
 // A press as the host receives it: a host key (Kind::kHost), else what the BIOS keyboard read
 // gets from it (BiosKeyEvent).
 KeyEvent KeyPressEvent(PcKey key, KeyMods mods, bool num_lock = false);
+// The same for a press read from the terminal (a byte passed on as it is stays that byte).
+KeyEvent KeyPressEvent(const TermPress& press);
 
 }  // namespace platform

@@ -129,9 +129,9 @@ TEST(HostKeys, FromTheTerminal) {
     platform::TermKeyDecoder decoder(c.term);
     decoder.Feed(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
     std::vector<KeyEvent> got;
-    while (auto event = decoder.Next()) got.push_back(*event);
+    while (auto press = decoder.Next()) got.push_back(platform::KeyPressEvent(*press));
     if (decoder.WaitMs() > 0) {
-      if (auto event = decoder.Flush()) got.push_back(*event);
+      if (auto press = decoder.Flush()) got.push_back(platform::KeyPressEvent(*press));
     }
     EXPECT_EQ(Show(got), Show(std::vector<KeyEvent>{c.expected})) << c.term << ": " << c.what;
   }

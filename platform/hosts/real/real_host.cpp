@@ -18,6 +18,7 @@
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
+#include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 
@@ -123,9 +124,9 @@ void RealHost::ReadTerminal() {
     }
   }
   while (KeyBufferHasRoom()) {
-    auto event = decoder_->Next();
-    if (!event) break;
-    Deliver(*event);
+    auto press = decoder_->Next();
+    if (!press) break;
+    Deliver(KeyPressEvent(*press));
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
   if (int wait = decoder_->WaitMs(); wait > 0 && KeyBufferHasRoom()) {
@@ -133,7 +134,7 @@ void RealHost::ReadTerminal() {
     if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
     if (now >= esc_deadline_ns_) {
       esc_deadline_ns_ = 0;
-      if (auto event = decoder_->Flush()) Deliver(*event);
+      if (auto press = decoder_->Flush()) Deliver(KeyPressEvent(*press));
     }
   }
 }
@@ -154,6 +155,7 @@ void RealHost::PumpAll(int timeout_ms) {
 
 void RealHost::Present(int64_t now) {
   window_.Present(Screen);
+  Screen.ClearMarks();
   ScreenChanged = false;
   next_frame_ns_ = std::max(next_frame_ns_ + frame_ns_, now);
 }

@@ -18,9 +18,36 @@ from harness.xserver import XServer
 _names = itertools.count(1)
 
 
+def program_pid(pid):
+    """The program itself: pid, or the first of its descendants (under `make run`) that is
+    lumatrel; None when there is none."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, ValueError, IndexError):
+                pass
+    todo = [pid]
+    while todo:
+        p = todo.pop(0)
+        try:
+            if os.path.basename(os.readlink(f"/proc/{p}/exe")) == "lumatrel":
+                return p
+        except OSError:
+            pass
+        todo += children.get(p, [])
+    return None
+
+
 class E2ECase(unittest.TestCase):
     desktop = (1280, 1024)
     window_manager = False
+    # Screenshots cropped from the root window rather than of the program's window alone, which
+    # can hang while another client (a terminal emulator) is busy on the display.
+    shots_from_root = False
 
     @classmethod
     def setUpClass(cls):
@@ -39,8 +66,9 @@ class E2ECase(unittest.TestCase):
     # --- the program -------------------------------------------------------------------------
 
     def start(self, command=None, display="desktop", feeder=None, cwd=None, **options):
-        """Starts the program (or `command`) in a fresh pane, its standard output to a file
-        unless stdout_file=False (ProgramRun's options)."""
+        """Starts the program (or `command`) in a fresh pane (or another terminal:
+        terminal=), its standard output to a file unless stdout_file=False (ProgramRun's
+        options)."""
         if display == "desktop":
             display = self.x.display
         run_dir = os.path.join(self.work, f"run{next(_names)}")
@@ -79,7 +107,25 @@ class E2ECase(unittest.TestCase):
         if wid is None:
             self.fail_terminal(run, f"no window titled {window.TITLE!r} appeared")
         self.wait_picture(wid, "first picture", layout.probe_mismatches)
+        self.assert_present_path(run)
         return wid
+
+    def assert_present_path(self, run):
+        """The window presents by the path the suite forces (LUMATREL_PRESENT): OpenGL is loaded
+        on the texture path and only there. Unforced on a machine with no GPU device, OpenGL is
+        not even loaded."""
+        forced = os.environ.get("LUMATREL_PRESENT")
+        if forced not in ("texture", "surface"):
+            if os.path.exists("/dev/dri") or os.path.exists("/dev/nvidia0"):
+                return  # either path may be right here
+            forced = "surface"
+        pid = program_pid(run.pid())
+        if pid is None:
+            return
+        with open(f"/proc/{pid}/maps") as f:
+            gl = any(name in line for line in f for name in ("libGL.so", "libGLX", "_dri.so"))
+        self.assertEqual(gl, forced == "texture",
+                         f"presenting by {forced}, but OpenGL is {'' if gl else 'not '}loaded")
 
     def assert_exit(self, run, code, timeout=None):
         got = run.exit_code(timeout)
@@ -140,7 +186,10 @@ class E2ECase(unittest.TestCase):
 
     def shot(self, wid, label):
         self.shots += 1
-        return window.screenshot(self.x, wid, f"{self.shots:02d}-{label.replace(' ', '-')}")
+        name = f"{self.shots:02d}-{label.replace(' ', '-')}"
+        if self.shots_from_root:
+            return window.screenshot_from_root(self.x, wid, name)
+        return window.screenshot(self.x, wid, name)
 
     def picture_of(self, image):
         """The picture in a windowed screenshot, where the window is exactly the scaled screen."""
