@@ -97,8 +97,8 @@ const page = {
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices) {
-    picture.present(indices);
+  present(indices, firstRow, rows) {
+    picture.present(indices, firstRow, rows);
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },
