@@ -2,13 +2,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <variant>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 
-int main() {
+int main(int argc, char** argv) {
+  std::variant<CommandLine, UsageError> parsed;
+  try {
+    parsed = ParseCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumatrel: out of memory\n");
+    return 1;
+  }
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return kUsageExitCode;
+  }
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+
   platform::RealHost host;
+  host.SetStartingPace(options.pace);
+  host.SetSound(options.sound);
   if (!host.Start()) {
     // Keys come only from a terminal; without one the program would wait for ever.
     std::fprintf(stderr, "lumatrel: no controlling terminal (%s); run it from a terminal\n",
