@@ -9,8 +9,10 @@
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
+#include "platform/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
   std::variant<CommandLine, UsageError> parsed;
   try {
     parsed = ParseCommandLine(argc, argv);
