@@ -4,8 +4,11 @@ with the replay tool's PNG over every pixel of every scaled block, and black aro
 picture on screen is built from many presents of changed rows only, so a row left out shows."""
 
 import os
+import shlex
 import subprocess
 import time
+
+import procfs
 
 from harness import config, processes, sine, window
 from harness.case import E2ECase
@@ -47,10 +50,16 @@ class ReplayPictureTest(E2ECase):
                        stdout=subprocess.DEVNULL, timeout=config.WAIT)
         png = read_png(png_path)
 
-        run = self.start()
+        # Flat out, and paused only once the data has run out: a loaded machine must not catch
+        # the trace still in the file.
+        run = self.start(command=f"{shlex.quote(str(config.BINARY))} --pace full")
         wid = self.open_window(run, "short.bin")
         window.press(self.x, wid, "t")
-        time.sleep(1.0)  # the data runs out within a few hundred sweeps
+        pid = run.pid()
+        self.assertIsNotNone(
+            processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
+                                 config.WAIT), "the file was not read to its end")
+        time.sleep(0.3)  # sweeps of the end-of-file value
         window.press(self.x, wid, "p")
         deadline = time.monotonic() + config.WAIT
         while True:

@@ -80,6 +80,7 @@ bool SdlWindow::OpenTexturePath(bool forced) {
 bool SdlWindow::Open() {
   if (IsOpen()) return true;
   SetHints();
+  InstallX11ErrorHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
 

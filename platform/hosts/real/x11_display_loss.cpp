@@ -52,6 +52,11 @@ int OnXIOError(Display* display) {
 
 }  // namespace
 
+void InstallX11ErrorHandlers() {
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIOError);
+}
+
 void WatchX11Window(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -59,8 +64,7 @@ void WatchX11Window(SDL_Window* window) {
   g_window = info.info.x11.window;
   // After SDL's own start, so these are the handlers in force; SDL's temporary ones for calls
   // that may fail come and go on top of them.
-  XSetErrorHandler(OnXError);
-  XSetIOErrorHandler(OnXIOError);
+  InstallX11ErrorHandlers();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

@@ -11,6 +11,10 @@ struct SDL_SysWMmsg;  // SDL_syswm.h brings all of Xlib's names with it
 
 namespace platform {
 
+// Before the window system starts: SDL's X11 driver keeps the error handler it finds, chains to
+// it, and puts it back when it closes the display. Xlib's default there printed its lines and
+// exited with 1 on an error that came in the close (a request about a window already gone).
+void InstallX11ErrorHandlers();
 // Starts watching the window's X connection; nothing when the window is not on X11.
 void WatchX11Window(SDL_Window* window);
 // The window is being closed on purpose: what happens to it from now on is no loss.
