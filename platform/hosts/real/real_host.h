@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/hosts/real/sdl_window.h"
@@ -20,6 +22,9 @@ class RealHost final : public Host {
   bool Start();
   // Window closed, terminal restored.
   void Shutdown();
+  // Types `line` and Enter for the user, ahead of anything typed in the terminal: the command
+  // line's file name, taken by the prompt as if typed there.
+  void TypeAhead(std::string_view line);
 
   void TextClear() override;
   void TextWrite(std::string_view bytes) override;
@@ -42,6 +47,7 @@ class RealHost final : public Host {
 
   SdlWindow window_;
   std::unique_ptr<TermKeyDecoder> decoder_;
+  std::deque<KeyEvent> typed_ahead_;  // TypeAhead's keys not yet in the keyboard buffer
   bool started_ = false;
   bool stdin_is_console_ = false;
   uint32_t poll_count_ = 0;
