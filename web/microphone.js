@@ -88,20 +88,22 @@ export class Microphone {
     this.say(`Standard input is the microphone (${this.context.sampleRate} Hz, read at ${RATE} Hz).`);
   }
 
-  // Resamples a block to 8000 a second by averaging the samples of each output period.
+  // Resamples a block to 8000 a second by averaging the samples of each output period. The
+  // periods are counted in whole units (8000 per input sample, the input rate per output one),
+  // so no rounding drifts them.
   take(block) {
     if (this.ended || !this.context) return;
-    const step = RATE / this.context.sampleRate;
+    const rate = Math.round(this.context.sampleRate);
     for (const x of block) {
       this.sum += x;
       ++this.taken;
-      this.phase += step;
-      if (this.phase >= 1) {
-        this.phase -= 1;
+      this.phase += RATE;
+      if (this.phase >= rate) {
+        this.phase -= rate;
         const mean = this.sum / this.taken;
         this.sum = 0;
         this.taken = 0;
-        this.push(Math.max(0, Math.min(255, Math.round(128 + mean * 127.5))));
+        this.push(Math.max(0, Math.min(255, Math.floor((mean + 1) * 128))));
       }
     }
     this.onData();

@@ -2,7 +2,7 @@
 // one). The page needs HTTP rather than a file address, for its .wasm and its audio worklet.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, normalize, resolve } from 'node:path';
+import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -18,7 +18,7 @@ export function serve(dir, port = 0) {
     const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
     let size = -1;
     try {
-      if (file.startsWith(root)) size = statSync(file).isFile() ? statSync(file).size : -1;
+      if (file.startsWith(root + sep)) size = statSync(file).isFile() ? statSync(file).size : -1;
     } catch {
       size = -1;
     }

@@ -185,6 +185,12 @@ const CASES = [
     ending: 'passes',
   },
   {
+    what: 'both panels off: nothing drawn, and the loop runs on (it is not waiting for a key)',
+    passes: 6000, holds: { 100: press('KeyB', 'KeyT'), 5000: press('KeyT') },
+    replay: ['--key', '100:b', '--key', '100:t', '--key', '5000:t', '--passes', '6000'],
+    ending: 'passes',
+  },
+  {
     what: 'Q ends the run; the picture as it stood at CloseGraph',
     passes: 2000, holds: { 250: press('KeyQ') },
     replay: ['--key', '250:q', '--passes', '2000'], ending: 'quit', code: 0,

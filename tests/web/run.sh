@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 echo "== web page (headless Chromium)"
 scripts/build-web.sh build-web
+node --test tests/web/microphone.test.mjs
 node tests/web/page_test.mjs build-web build/lumatrel-replay

@@ -89,6 +89,13 @@ void BrowserHost::PollKeys() {
 }
 
 void BrowserHost::IdleWait() {
+  if (pass_started_) {
+    // Polled twice within one pass that drew nothing (both panels off): the loop is running,
+    // not waiting for a key.
+    pass_started_ = false;
+    FrameIfDue(kLateFrameMs);
+    return;
+  }
   PresentIfChanged();
   lumatrel_page_wait(kIdleSliceMs, 1);
   next_frame_ms_ = lumatrel_page_now();
@@ -154,6 +161,7 @@ void BrowserHost::Hold(long pass) {
 void BrowserHost::PassStarts() {
   if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
   ++passes_started_;
+  pass_started_ = true;
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
     ++next_hold_;
     Hold(passes_started_);

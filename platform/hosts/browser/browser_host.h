@@ -56,6 +56,7 @@ class BrowserHost final : public Host {
   size_t next_hold_ = 0;
   bool held_ = false;
   bool loop_started_ = false;
+  bool pass_started_ = false;  // no key wait yet in this pass
   long passes_started_ = 0;
   bool graphics_open_ = false;
   bool mic_started_ = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 // term.h defines short macros (lines, columns, ...): it comes last, in this file only.
@@ -35,7 +36,8 @@ ScreenSwitch AlternateScreen(const char* term) {
   char leave_name[] = "rmcup";
   const char* enter = tigetstr(enter_name);
   const char* leave = tigetstr(leave_name);
-  auto usable = [](const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };
+  // tigetstr gives (char*)-1 for a name that is not a string capability.
+  auto usable = [](const char* s) { return s != nullptr && reinterpret_cast<intptr_t>(s) != -1; };
   if (usable(enter) && usable(leave)) {
     screen.enter = WithoutPadding(enter);
     screen.leave = WithoutPadding(leave);
