@@ -59,9 +59,9 @@ int EditLine(char* line, const LineRules& rules) {
       continue;
     }
     auto u = static_cast<unsigned char>(c);
-    if (u >= 32) {
-      append(c);
-    } else if (c == kEndMark && rules.end_mark && length == 0) {
+    // Ctrl+Z counts only where it marks the end of the data.
+    const bool end_mark = c == kEndMark && rules.end_mark && length == 0;
+    if (u >= 32 || end_mark) {
       append(c);
     } else if (c == kBackspace || c == kCtrlS) {
       if (length > 0) Erase(typed[--length]);
