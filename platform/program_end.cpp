@@ -9,6 +9,20 @@
 
 namespace platform {
 
+const char* EndingName(Ending ending) {
+  switch (ending) {
+    case Ending::kNormal:
+      return "quit";
+    case Ending::kRunError:
+      return "error";
+    case Ending::kBreak:
+      return "break";
+    case Ending::kGraphics:
+      return "graphics";
+  }
+  return "quit";
+}
+
 void ProgramEnd(int code, Ending ending) {
   throw ProgramExit{code, ending};
 }

@@ -15,6 +15,9 @@ struct ProgramExit {
   Ending ending;
 };
 
+// The ending's name, as the replay tool and the web page report it: quit, error, break, graphics.
+const char* EndingName(Ending ending);
+
 // The platform's own endings (the break, graphics that did not start, a closed window).
 [[noreturn]] void ProgramEnd(int code, Ending ending);
 

@@ -22,20 +22,6 @@ platform::BrowserScript ScriptFrom(int argc, char** argv) {
   return script;
 }
 
-const char* EndingName(platform::Ending ending) {
-  switch (ending) {
-    case platform::Ending::kNormal:
-      return "quit";
-    case platform::Ending::kRunError:
-      return "error";
-    case platform::Ending::kBreak:
-      return "break";
-    case platform::Ending::kGraphics:
-      return "graphics";
-  }
-  return "quit";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +34,7 @@ int main(int argc, char** argv) {
     LumatrelMain();
   } catch (const platform::ProgramExit& end) {
     code = end.code & 0xFF;
-    ending = EndingName(end.ending);
+    ending = platform::EndingName(end.ending);
   } catch (const platform::BrowserStop&) {
     ending = "passes";
   }

@@ -59,9 +59,8 @@ int EditLine(char* line, const LineRules& rules) {
       continue;
     }
     auto u = static_cast<unsigned char>(c);
-    // Ctrl+Z counts only where it marks the end of the data.
-    const bool end_mark = c == kEndMark && rules.end_mark && length == 0;
-    if (u >= 32 || end_mark) {
+    // A typed character; the end mark (Ctrl+Z) only where the rules take it, at a line's start.
+    if (u >= 32 || (c == kEndMark && rules.end_mark && length == 0)) {
       append(c);
     } else if (c == kBackspace || c == kCtrlS) {
       if (length > 0) Erase(typed[--length]);

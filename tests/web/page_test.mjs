@@ -92,8 +92,9 @@ async function pressCode(page, key) {
   for (const m of parts.reverse()) await page.keyboard.up(m);
 }
 
-async function openPage(browser, url, query) {
-  const page = await browser.newPage();
+// `where`: a browser or one of its contexts.
+async function openPage(where, url, query) {
+  const page = await where.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   await page.setViewport({ width: 1400, height: 1100 });
   await page.goto(`${url}?${query}`);
@@ -106,15 +107,16 @@ const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, poll
 
 // Runs one scripted case: the files, the name, keys pressed at the holds; returns what the page
 // showed at the end.
-async function runCase(browser, url, { passes, holds = {}, name = NAME, upload = true, atEnd }) {
+async function runCase(where, url, { passes, holds = {}, name = NAME, upload = true, atEnd, typing }) {
   const held = Object.keys(holds).map(Number).sort((a, b) => a - b);
-  const page = await openPage(browser, url, `passes=${passes}&hold=${held.join(',')}`);
+  const page = await openPage(where, url, `passes=${passes}&hold=${held.join(',')}`);
   if (upload) {
     const input = await page.$('#files');
     await input.uploadFile(join(work, NAME));
     await until(page, () => document.getElementById('status').textContent.includes('folder'));
   }
-  await typeByCode(page, name);
+  if (typing) await typing(page);
+  else await typeByCode(page, name);
   await page.keyboard.press('Enter');
   for (const pass of held) {
     await until(page, (p) => lumatrel.held === p || lumatrel.ended !== null, pass);
@@ -185,6 +187,21 @@ const CASES = [
     ending: 'passes',
   },
   {
+    what: 'the line input: Backspace, Esc, Ctrl+F types again what was erased',
+    passes: 300,
+    typing: async (page) => {
+      await typeByCode(page, 'Sinx');
+      await page.keyboard.press('Backspace');
+      await typeByCode(page, 'e.VOC');
+      await page.keyboard.press('Escape');
+      await pressCode(page, 'Control+KeyF');
+    },
+    replay: [...['S', 'i', 'n', 'x', 'Backspace', 'e', '.', 'V', 'O', 'C', 'Esc', 'Ctrl+F']
+      .flatMap((k) => ['--key', `0:${k}`]), '--passes', '300'],
+    line: '',
+    ending: 'passes',
+  },
+  {
     what: 'both panels off: nothing drawn, and the loop runs on (it is not waiting for a key)',
     passes: 6000, holds: { 100: press('KeyB', 'KeyT'), 5000: press('KeyT') },
     replay: ['--key', '100:b', '--key', '100:t', '--key', '5000:t', '--passes', '6000'],
@@ -217,7 +234,7 @@ let browser = await launch();
 try {
   for (const c of CASES) {
     console.log(`case: ${c.what}`);
-    const expected = replay(['--line', c.name || NAME, ...c.replay]);
+    const expected = replay(['--line', c.line ?? c.name ?? NAME, ...c.replay]);
     const shown = await runCase(browser, url, c);
     check(`ended ${c.ending}`, shown.ended.ending === c.ending, JSON.stringify(shown.ended));
     if (c.code !== undefined) check(`exit code ${c.code}`, shown.ended.code === c.code && expected.status === c.code,
@@ -280,11 +297,15 @@ try {
   console.log('case: the microphone (a fake capture of a sine): the trace moves');
   const wav = join(work, 'sine.wav');
   execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'synth', '3', 'sine', '300', 'vol', '0.8'], { stdio: 'inherit' });
-  browser = await launch(['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
+  // Permission is the page's (granted or refused per context), so no fake prompt answers it.
+  browser = await launch(['--use-fake-device-for-media-stream',
     `--use-file-for-fake-audio-capture=${wav}`, '--autoplay-policy=no-user-gesture-required']);
+  const origin = url.replace(/\/$/, '');
   {
+    const granted = await browser.createBrowserContext();
+    await granted.overridePermissions(origin, ['microphone']);
     let early = null;
-    const shown = await runCase(browser, url, { passes: 4030, name: '', upload: false,
+    const shown = await runCase(granted, url, { passes: 4030, name: '', upload: false,
       holds: { 2000: async (page) => { early = await page.evaluate(() => lumatrel.pixels()); } } });
     check('the page says the microphone is standard input', shown.status.includes('microphone ('), shown.status);
     const flat = traceRows(replay(['--passes', '4030'], '').pixels);
@@ -294,6 +315,14 @@ try {
     }
     check('the trace differs between the two passes',
       firstDifference(early.slice(640 * 200), shown.pixels.slice(640 * 200)).count > 0);
+  }
+  console.log('case: the microphone refused: standard input is empty, the samples are 26');
+  {
+    const refused = await browser.createBrowserContext();
+    await refused.overridePermissions(origin, []);
+    const shown = await runCase(refused, url, { passes: 600, name: '', upload: false });
+    check('the page says it was refused', shown.status.includes('refused'), shown.status);
+    samePicture(shown, replay(['--passes', '600'], ''));
   }
 } finally {
   await browser.close().catch(() => {});

@@ -19,20 +19,6 @@ void FreshRun() {
   platform::ResetPlatform();
 }
 
-const char* EndingName(platform::Ending e) {
-  switch (e) {
-    case platform::Ending::kNormal:
-      return "quit";
-    case platform::Ending::kRunError:
-      return "error";
-    case platform::Ending::kBreak:
-      return "break";
-    case platform::Ending::kGraphics:
-      return "graphics";
-  }
-  return "quit";
-}
-
 }  // namespace
 
 RunEnd RunOn(platform::HeadlessHost& host) {
@@ -44,7 +30,7 @@ RunEnd RunOn(platform::HeadlessHost& host) {
   } catch (const platform::ProgramExit& exit) {
     end.by_program = true;
     end.code = exit.code;
-    end.ended = EndingName(exit.ending);
+    end.ended = platform::EndingName(exit.ending);
   } catch (const platform::HostStop& stop) {
     end.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
   }
