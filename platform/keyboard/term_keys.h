@@ -1,4 +1,4 @@
-// Terminal input bytes to the keys a PC BIOS keyboard read would deliver.
+// Terminal input bytes to the keys of a PC keyboard.
 #pragma once
 
 #include <cstddef>
@@ -7,20 +7,21 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard/keystroke.h"
+#include "platform/keyboard/term_key_tables.h"
+#include "platform/keyboard/term_press.h"
 
 struct TermKey;  // libtermkey
 
 namespace platform {
 
-// Decodes what xterm, VTE, tmux/screen and the Linux console send: cursor and editing keys and
-// F1..F12 with Shift/Ctrl/Alt, Alt+key as an Esc prefix, control characters as Ctrl+letter
-// keystrokes. Byte 3 (Ctrl+C) is the break, for a terminal has no Ctrl+Break. Bytes 0x80 and up
-// are passed on one by one as {byte, 0}, so UTF-8 reaches the program as its bytes. Only
-// keystrokes fn 00h can deliver and breaks come out; everything else is dropped.
+// Decodes what xterm, rxvt, st, VTE, tmux/screen and the Linux console send: cursor and editing
+// keys and F1..F12 with Shift/Ctrl/Alt, Alt+key as an Esc prefix, control characters as
+// Ctrl+letter. Byte 3 (Ctrl+C) is Ctrl+Break, for a terminal has no Ctrl+Break. Bytes 0x80 and up
+// are passed on one by one, so UTF-8 reaches the program as its bytes. What is no key of the PC
+// keyboard is dropped.
 class TermKeyDecoder {
  public:
-  explicit TermKeyDecoder(const char* term);  // term: the TERM name, for its terminfo keys
+  explicit TermKeyDecoder(const char* term);  // term: the TERM name, for its family and terminfo
   ~TermKeyDecoder();
   TermKeyDecoder(const TermKeyDecoder&) = delete;
   TermKeyDecoder& operator=(const TermKeyDecoder&) = delete;
@@ -28,7 +29,7 @@ class TermKeyDecoder {
   void Feed(const uint8_t* data, size_t n);
 
   // The next decoded key, if any.
-  std::optional<KeyEvent> Next();
+  std::optional<TermPress> Next();
 
   // > 0 while the bytes fed so far end in an incomplete sequence (a lone Esc is one): without
   // more input for this many milliseconds, call Flush.
@@ -36,19 +37,23 @@ class TermKeyDecoder {
 
   // Takes the held bytes as they stand (a lone Esc becomes Esc). Returns the first key that
   // gives; any others follow from Next.
-  std::optional<KeyEvent> Flush();
+  std::optional<TermPress> Flush();
 
  private:
   void Frame(uint8_t byte, std::string& pass);
+  void Complete(std::string& pass);
   void DropHeld(std::string& pass);
+  void PassHeld(std::string& pass);
   void EndSequence();
   void Pass(const std::string& bytes);
   void Drain(bool force);
 
   TermKey* tk_;
-  std::string held_;       // an Esc, or a control sequence not finished yet
-  bool skipping_ = false;  // inside a control sequence that is no key
-  std::deque<KeyEvent> ready_;
+  TermFamily family_;
+  std::string held_;         // an Esc, or a control sequence not finished yet
+  bool esc_before_ = false;  // an Esc came just before the held one: Alt
+  bool skipping_ = false;    // inside a control sequence that is no key
+  std::deque<TermPress> ready_;
 };
 
 }  // namespace platform

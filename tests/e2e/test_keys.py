@@ -34,20 +34,7 @@ class KeysTest(E2ECase):
         window.press(self.x, self.wid, key)
 
         def mismatches(picture):
-            rows = layout.status_rows(picture)
-            lines = layout.probe_mismatches(picture)
-            for name, pixels in rows.items():
-                want = changed.get(name, "same")
-                if want == "same" and pixels != self.rows[name]:
-                    lines.append(f"status {name} changed, but only {sorted(changed)} should:\n"
-                                 + layout.shape_text(pixels))
-                elif want is None and pixels == self.rows[name]:
-                    lines.append(f"status {name} still shows the old value:\n"
-                                 + layout.shape_text(pixels))
-                elif want not in ("same", None) and layout.glyphs(pixels) != want:
-                    lines.append(f"status {name} does not show the expected characters:\n"
-                                 + layout.shape_text(pixels))
-            return lines
+            return layout.status_changes(picture, self.rows, changed)
 
         picture = self.wait_picture(self.wid, label, mismatches)
         self.rows = layout.status_rows(picture)

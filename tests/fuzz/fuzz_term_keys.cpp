@@ -44,11 +44,18 @@ std::set<Delivery> Deliverable() {
   return all;
 }
 
-const char* const kTerms[] = {"xterm", "xterm-256color", "screen", "tmux-256color",
-                              "linux", "vt100",          "rxvt",   ""};
+const char* const kTerms[] = {
+    "xterm", "xterm-256color", "screen", "tmux-256color",         "linux",
+    "vt100", "rxvt",           "",       "rxvt-unicode-256color", "st-256color"};
 
-void Check(const KeyEvent& e) {
+void Check(const platform::TermPress& press) {
   static const std::set<Delivery> deliverable = Deliverable();
+  if (!press.key && press.byte < 0x80) {
+    std::fprintf(stderr, "byte %d passed on as it is\n", press.byte);
+    std::abort();
+  }
+  const KeyEvent e = platform::EventOf(press);
+  if (e.kind == KeyEvent::Kind::kNothing) return;  // a key that gives the program nothing
   if (deliverable.count(Of(e)) == 0) {
     std::fprintf(stderr, "undeliverable key: kind %d ascii %d scan %d\n", static_cast<int>(e.kind),
                  e.stroke.ascii, e.stroke.scan);

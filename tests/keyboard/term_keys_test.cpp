@@ -19,14 +19,21 @@ using keyboard_test::Key;
 using keyboard_test::Show;
 using platform::KeyEvent;
 using platform::TermKeyDecoder;
+using platform::TermPress;
 
 void FeedString(TermKeyDecoder& decoder, const std::string& bytes) {
   decoder.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// What the program gets from a press; keys that give it nothing (F11, Ctrl+Up) leave no event.
+void Append(std::vector<KeyEvent>& events, const TermPress& press) {
+  const KeyEvent event = platform::EventOf(press);
+  if (event.kind != KeyEvent::Kind::kNothing) events.push_back(event);
+}
+
 std::vector<KeyEvent> TakeAll(TermKeyDecoder& decoder) {
   std::vector<KeyEvent> events;
-  while (auto event = decoder.Next()) events.push_back(*event);
+  while (auto press = decoder.Next()) Append(events, *press);
   return events;
 }
 
@@ -36,7 +43,7 @@ std::vector<KeyEvent> Decode(const char* term, const std::string& bytes) {
   FeedString(decoder, bytes);
   std::vector<KeyEvent> events = TakeAll(decoder);
   if (decoder.WaitMs() > 0) {
-    if (auto event = decoder.Flush()) events.push_back(*event);
+    if (auto press = decoder.Flush()) Append(events, *press);
     for (const KeyEvent& more : TakeAll(decoder)) events.push_back(more);
   }
   return events;
@@ -186,6 +193,159 @@ TEST(TermKeyDecoder, ScreenAndTmux) {
                         });
 }
 
+// As rxvt-unicode 9.30 sends them (logged from its window, TERM=rxvt-unicode-256color).
+TEST(TermKeyDecoder, Rxvt) {
+  ExpectCases("rxvt-unicode-256color",
+              {
+                  {"Alt+X", "\x1bx", {Extended(45)}},
+                  {"F1", "\x1b[11~", {Extended(59)}},
+                  {"F8", "\x1b[19~", {Extended(66)}},
+                  {"F10", "\x1b[21~", {Extended(68)}},
+                  {"Shift+F3 (kf13)", "\x1b[25~", {Extended(86)}},
+                  {"Shift+F10 (kf20)", "\x1b[34~", {Extended(93)}},
+                  {"Shift+F1 is F11 (kf11), nothing", "\x1b[23~", {}},
+                  {"Shift+F2 is F12 (kf12), nothing", "\x1b[24~", {}},
+                  {"Ctrl+F1", "\x1b[11^", {Extended(94)}},
+                  {"Ctrl+F5", "\x1b[15^", {Extended(98)}},
+                  {"Ctrl+F6", "\x1b[17^", {Extended(99)}},
+                  {"Ctrl+Shift+F3 is Ctrl+F3", "\x1b[25^", {Extended(96)}},
+                  {"Ctrl+Shift+F5 is Ctrl+F5", "\x1b[28^", {Extended(98)}},
+                  {"Alt+F1", "\x1b\x1b[11~", {Extended(104)}},
+                  {"Alt+F6", "\x1b\x1b[17~", {Extended(109)}},
+                  {"Alt+F10", "\x1b\x1b[21~", {Extended(113)}},
+                  {"Alt+Shift+F3 is Alt+F3", "\x1b\x1b[25~", {Extended(106)}},
+                  {"Alt+Ctrl+F5 is Alt+F5", "\x1b\x1b[15^", {Extended(108)}},
+                  {"Esc, then Alt+F5", "\x1b\x1b\x1b[15~", {Key(27, 1), Extended(108)}},
+                  {"Home", "\x1b[7~", {Extended(71)}},
+                  {"End", "\x1b[8~", {Extended(79)}},
+                  {"Shift+Home is Home", "\x1b[7$", {Extended(71)}},
+                  {"Ctrl+Home", "\x1b[7^", {Extended(119)}},
+                  {"Ctrl+Shift+Home is Ctrl+Home", "\x1b[7@", {Extended(119)}},
+                  {"Ctrl+End", "\x1b[8^", {Extended(117)}},
+                  {"Ctrl+PgUp", "\x1b[5^", {Extended(132)}},
+                  {"Ctrl+PgDn", "\x1b[6^", {Extended(118)}},
+                  {"PgDn", "\x1b[6~", {Extended(81)}},
+                  {"Ins", "\x1b[2~", {Extended(82)}},
+                  {"Del", "\x1b[3~", {Extended(83)}},
+                  {"Shift+Del is Del", "\x1b[3$", {Extended(83)}},
+                  {"Down", "\x1b[B", {Extended(80)}},
+                  {"Ctrl+Right", "\x1bOc", {Extended(116)}},
+                  {"Ctrl+Left", "\x1bOd", {Extended(115)}},
+                  {"Ctrl+Up gives nothing", "\x1bOa", {}},
+                  {"Shift+Right is Right", "\x1b[c", {Extended(77)}},
+                  {"Shift+Up is Up", "\x1b[a", {Extended(72)}},
+                  {"Shift+Tab", "\x1b[Z", {Extended(15)}},
+                  {"a number no key has", "\x1b[99^q", {Key('q', 0x10)}},
+                  {"Shift mark after two numbers", "\x1b[1;2$~q", {Key('q', 0x10)}},
+                  // Alt+O then c typed slowly: the input paused between them.
+                  {"Alt+O", "\x1bO", {Extended(24)}},
+              });
+}
+
+// As st 0.9 sends them (logged from its window, TERM=st-256color).
+TEST(TermKeyDecoder, St) {
+  ExpectCases("st-256color", {
+                                 {"Ins", "\x1b[4h", {Extended(82)}},
+                                 {"Del", "\x1b[P", {Extended(83)}},
+                                 {"Shift+Home is Home", "\x1b[2J", {Extended(71)}},
+                                 {"Shift+End is End", "\x1b[K", {Extended(79)}},
+                                 {"Ctrl+End", "\x1b[J", {Extended(117)}},
+                                 {"Shift+Del is Del", "\x1b[2K", {Extended(83)}},
+                                 {"Ctrl+Ins gives nothing", "\x1b[L", {}},
+                                 {"Home", "\x1b[H", {Extended(71)}},
+                                 {"End", "\x1b[4~", {Extended(79)}},
+                                 {"F1", "\x1bOP", {Extended(59)}},
+                                 {"Shift+F1", "\x1b[1;2P", {Extended(84)}},
+                                 {"Shift+F3", "\x1b[1;2R", {Extended(86)}},
+                                 {"Ctrl+F5", "\x1b[15;5~", {Extended(98)}},
+                                 {"Ctrl+Right", "\x1b[1;5C", {Extended(116)}},
+                                 {"Alt+X", "\x1bx", {Extended(45)}},
+                             });
+  // Ctrl+Del begins a mouse report elsewhere; here the keys after it are not taken with it.
+  ExpectCases("st-256color", {{"Ctrl+Del, then ab", "\x1b[Mab", {Key('a', 0x1E), Key('b', 0x30)}}});
+  // The same bytes from another family are its own keys.
+  ExpectCases("xterm", {{"ESC [4h gives nothing", "\x1b[4h", {}},
+                        {"ESC [P is F1", "\x1b[P", {Extended(59)}}});
+}
+
+TEST(TermKeyDecoder, XtermShiftF3IsNoCursorReport) {
+  ExpectCases("xterm", {{"Shift+F3", "\x1b[1;2R", {Extended(86)}}});
+}
+
+// Keys that give the program nothing still come out, with what was held, for the host to take.
+TEST(TermKeyDecoder, KeysForTheHost) {
+  using platform::PcKey;
+  struct HostCase {
+    const char* term;
+    std::string bytes;
+    PcKey key;
+    platform::KeyMods mods;
+  };
+  const platform::KeyMods none, shift{.shift = true}, ctrl{.ctrl = true}, alt{.alt = true};
+  const HostCase cases[] = {
+      {"xterm", "\x1b[23~", PcKey::kF11, none},
+      {"xterm", "\x1b[24~", PcKey::kF12, none},
+      {"xterm", "\x1b[23;5~", PcKey::kF11, ctrl},
+      {"xterm", "\x1b[24;5~", PcKey::kF12, ctrl},
+      {"xterm", "\x1b[24;2~", PcKey::kF12, shift},
+      {"xterm", "\x1b[23;3~", PcKey::kF11, alt},
+      {"xterm", "\x1b\r", PcKey::kEnter, alt},
+      {"screen", "\x1b[24;5~", PcKey::kF12, ctrl},
+      {"rxvt-unicode-256color", "\x1b[23~", PcKey::kF11, none},
+      {"rxvt-unicode-256color", "\x1b[24~", PcKey::kF12, none},
+      {"rxvt-unicode-256color", "\x1b[23^", PcKey::kF11, ctrl},
+      {"rxvt-unicode-256color", "\x1b[24^", PcKey::kF12, ctrl},
+      {"rxvt-unicode-256color", "\x1b[24$", PcKey::kF12, shift},
+      {"rxvt-unicode-256color", "\x1b[24@", PcKey::kF12, {.shift = true, .ctrl = true}},
+      {"rxvt-unicode-256color", "\x1b\x1b[23~", PcKey::kF11, alt},
+      {"rxvt-unicode-256color", "\x1b\r", PcKey::kEnter, alt},
+      {"st-256color", "\x1b[23;5~", PcKey::kF11, ctrl},
+      {"st-256color", "\x1b\r", PcKey::kEnter, alt},
+      // Enhanced keys fn 00h does not deliver
+      {"rxvt-unicode-256color", "\x1b\x1b[C", PcKey::kRight, alt},
+      {"rxvt-unicode-256color", "\x1bOa", PcKey::kUp, ctrl},
+      {"st-256color", "\x1b\x1b[P", PcKey::kDelete, alt},
+      {"st-256color", "\x1b[M", PcKey::kDelete, ctrl},
+      {"st-256color", "\x1b[L", PcKey::kInsert, ctrl},
+  };
+  for (const HostCase& c : cases) {
+    TermKeyDecoder decoder(c.term);
+    FeedString(decoder, c.bytes);
+    auto press = decoder.Next();
+    if (!press) press = decoder.Flush();
+    ASSERT_TRUE(press.has_value()) << c.term << " " << testing::PrintToString(c.bytes);
+    ASSERT_TRUE(press->key.has_value()) << c.term << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(static_cast<int>(*press->key), static_cast<int>(c.key))
+        << c.term << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(press->mods.shift, c.mods.shift) << c.term << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(press->mods.ctrl, c.mods.ctrl) << c.term << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(press->mods.alt, c.mods.alt) << c.term << " " << testing::PrintToString(c.bytes);
+    EXPECT_FALSE(decoder.Next().has_value());
+  }
+}
+
+TEST(TermFamily, FromTheTermName) {
+  using platform::FamilyOf;
+  using platform::TermFamily;
+  const std::pair<const char*, TermFamily> cases[] = {
+      {"xterm", TermFamily::kXterm},
+      {"xterm-256color", TermFamily::kXterm},
+      {"screen", TermFamily::kXterm},
+      {"tmux-256color", TermFamily::kXterm},
+      {"linux", TermFamily::kXterm},
+      {"", TermFamily::kXterm},
+      {"rxvt", TermFamily::kRxvt},
+      {"rxvt-unicode", TermFamily::kRxvt},
+      {"rxvt-unicode-256color", TermFamily::kRxvt},
+      {"st", TermFamily::kSt},
+      {"st-256color", TermFamily::kSt},
+      {"stterm", TermFamily::kXterm},
+  };
+  for (const auto& [term, family] : cases) {
+    EXPECT_EQ(static_cast<int>(FamilyOf(term)), static_cast<int>(family)) << term;
+  }
+}
+
 TEST(TermKeyDecoder, UnknownTerminalStillReadsXtermSequences) {
   for (const char* term : {"", "no-such-terminal"}) {
     EXPECT_EQ(Show(Decode(term, "\x1b[1;5C")), Show(std::vector<KeyEvent>{Extended(116)})) << term;
@@ -225,7 +385,7 @@ TEST(TermKeyDecoder, LoneEscWaitsThenFlushesAsEsc) {
   EXPECT_GT(decoder.WaitMs(), 0);
   const auto esc = decoder.Flush();
   ASSERT_TRUE(esc.has_value());
-  EXPECT_EQ(Show(*esc), Show(Key(27, 0x01)));
+  EXPECT_EQ(Show(platform::EventOf(*esc)), Show(Key(27, 0x01)));
   EXPECT_EQ(decoder.WaitMs(), 0);
   EXPECT_FALSE(decoder.Next().has_value());
   EXPECT_FALSE(decoder.Flush().has_value());
@@ -277,11 +437,11 @@ TEST(TermKeyDecoder, SequencesThatAreNoKeysAreDroppedWhole) {
                   {"CSI u with its code", "\x1b[97;5u", {Key(1, 0x1E)}},
                   {"modifyOtherKeys Ctrl+Enter", "\x1b[27;5;13~", {Key(10, 0x1C)}},
               });
-  // An rxvt-style key ending in $ is skipped until the input pauses; then keys come again.
+  // rxvt's Shift form of a numbered key is over at its $, in every family; xterm has no such key.
   TermKeyDecoder decoder("xterm");
   FeedString(decoder, "\x1b[2$");
-  EXPECT_GT(decoder.WaitMs(), 0);
-  EXPECT_FALSE(decoder.Flush().has_value());
+  EXPECT_EQ(decoder.WaitMs(), 0);
+  EXPECT_FALSE(decoder.Next().has_value());
   FeedString(decoder, "A");
   EXPECT_EQ(Show(TakeAll(decoder)), Show(std::vector<KeyEvent>{Key('A', 0x1E)}));
 }
@@ -327,14 +487,16 @@ void ExpectDeliverable(const std::vector<KeyEvent>& events,
 TEST(TermKeyDecoder, AnyBytesGiveOnlyDeliverableKeys) {
   const auto deliverable = DeliverableStrokes();
   // Mostly the bytes escape sequences are made of, so that many of them are nearly right.
-  const std::string alphabet = "\x1b\x1b\x1b[[[O;;0123456789~ABCDEFHPQRSZMu^$\x7f\x03\r\t\x90\x9b";
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[[O;;0123456789~ABCDEFHPQRSZMu^$@abcdhJKL\x7f\x03\r\t\x90\x9b";
+  const char* const terms[] = {"xterm", "linux", "rxvt-unicode-256color", "st-256color"};
   std::mt19937 rng(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::string input(rng() % 40, '\0');
     for (char& c : input) {
       c = (rng() % 4 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
     }
-    TermKeyDecoder decoder(round % 2 ? "xterm" : "linux");
+    TermKeyDecoder decoder(terms[round % std::size(terms)]);
     std::vector<KeyEvent> events;
     size_t at = 0;
     while (at < input.size()) {
@@ -343,7 +505,7 @@ TEST(TermKeyDecoder, AnyBytesGiveOnlyDeliverableKeys) {
       at += n;
       for (const KeyEvent& e : TakeAll(decoder)) events.push_back(e);
     }
-    if (auto e = decoder.Flush()) events.push_back(*e);
+    if (auto e = decoder.Flush()) Append(events, *e);
     for (const KeyEvent& e : TakeAll(decoder)) events.push_back(e);
     EXPECT_EQ(decoder.WaitMs(), 0);
     ExpectDeliverable(events, deliverable, input);
@@ -359,7 +521,7 @@ TEST(TermKeyDecoder, UnfinishedSequencesLongerThanTheBufferEnd) {
     FeedString(decoder, input);
     FeedString(decoder, "q");
     std::vector<KeyEvent> events = TakeAll(decoder);
-    if (auto e = decoder.Flush()) events.push_back(*e);
+    if (auto e = decoder.Flush()) Append(events, *e);
     for (const KeyEvent& e : TakeAll(decoder)) events.push_back(e);
     ExpectDeliverable(events, deliverable, start);
     // Keys typed after it still come through.
@@ -376,13 +538,13 @@ TEST(TermKeyDecoder, InputsLibtermkeyMishandles) {
   const std::string inputs[] = {
       "\x1b[ A",   "\x1b[)P", "\x1b[1;2!Z", "\x1b\x1b[+[[!P", "\x1b\x1b[ \x1b[!A",
       "\x1b[\r)P", "\x1b[;u", "\x1b[27~",   "\x1b[27;5~",     std::string(30, '\x1b') + "[u"};
-  for (const char* term : {"xterm", "linux", "screen"}) {
+  for (const char* term : {"xterm", "linux", "screen", "rxvt-unicode-256color", "st-256color"}) {
     for (const std::string& input : inputs) {
       ExpectDeliverable(Decode(term, input), deliverable, input);
       TermKeyDecoder bytewise(term);
       for (char c : input) FeedString(bytewise, std::string(1, c));
       std::vector<KeyEvent> events = TakeAll(bytewise);
-      if (auto e = bytewise.Flush()) events.push_back(*e);
+      if (auto e = bytewise.Flush()) Append(events, *e);
       ExpectDeliverable(events, deliverable, input);
     }
   }

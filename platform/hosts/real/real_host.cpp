@@ -130,9 +130,9 @@ void RealHost::ReadTerminal() {
     }
   }
   while (KeyBufferHasRoom()) {
-    auto event = decoder_->Next();
-    if (!event) break;
-    PushKeyEvent(*event);
+    auto press = decoder_->Next();
+    if (!press) break;
+    PushKeyEvent(EventOf(*press));
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
   if (int wait = decoder_->WaitMs(); wait > 0 && KeyBufferHasRoom()) {
@@ -140,7 +140,7 @@ void RealHost::ReadTerminal() {
     if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
     if (now >= esc_deadline_ns_) {
       esc_deadline_ns_ = 0;
-      if (auto event = decoder_->Flush()) PushKeyEvent(*event);
+      if (auto press = decoder_->Flush()) PushKeyEvent(EventOf(*press));
     }
   }
 }

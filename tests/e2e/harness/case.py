@@ -21,6 +21,9 @@ _names = itertools.count(1)
 class E2ECase(unittest.TestCase):
     desktop = (1280, 1024)
     window_manager = False
+    # Screenshots cropped from the root window rather than of the program's window alone, which
+    # can hang while another client (a terminal emulator) is busy on the display.
+    shots_from_root = False
 
     @classmethod
     def setUpClass(cls):
@@ -39,8 +42,9 @@ class E2ECase(unittest.TestCase):
     # --- the program -------------------------------------------------------------------------
 
     def start(self, command=None, display="desktop", feeder=None, cwd=None, **options):
-        """Starts the program (or `command`) in a fresh pane, its standard output to a file
-        unless stdout_file=False (ProgramRun's options)."""
+        """Starts the program (or `command`) in a fresh pane (or another terminal:
+        terminal=), its standard output to a file unless stdout_file=False (ProgramRun's
+        options)."""
         if display == "desktop":
             display = self.x.display
         run_dir = os.path.join(self.work, f"run{next(_names)}")
@@ -140,7 +144,10 @@ class E2ECase(unittest.TestCase):
 
     def shot(self, wid, label):
         self.shots += 1
-        return window.screenshot(self.x, wid, f"{self.shots:02d}-{label.replace(' ', '-')}")
+        name = f"{self.shots:02d}-{label.replace(' ', '-')}"
+        if self.shots_from_root:
+            return window.screenshot_from_root(self.x, wid, name)
+        return window.screenshot(self.x, wid, name)
 
     def picture_of(self, image):
         """The picture in a windowed screenshot, where the window is exactly the scaled screen."""

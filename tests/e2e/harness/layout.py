@@ -65,6 +65,24 @@ def status_rows(picture):
     return {name: status_row(picture, i) for i, name in enumerate(STATUS_ROWS)}
 
 
+def status_changes(picture, before, changed):
+    """Lines for every status row that does not show what `changed` asks (name -> list of
+    characters as glyphs() gives them, or None for "anything else than before"); the rows it
+    does not name must be as in `before` (status_rows of an earlier picture)."""
+    lines = probe_mismatches(picture)
+    for name, pixels in status_rows(picture).items():
+        want = changed.get(name, "same")
+        if want == "same" and pixels != before[name]:
+            lines.append(f"status {name} changed, but only {sorted(changed)} should:\n"
+                         + shape_text(pixels))
+        elif want is None and pixels == before[name]:
+            lines.append(f"status {name} still shows the old value:\n" + shape_text(pixels))
+        elif want not in ("same", None) and glyphs(pixels) != want:
+            lines.append(f"status {name} does not show the expected characters:\n"
+                         + shape_text(pixels))
+    return lines
+
+
 def glyphs(pixels):
     """The characters of a drawn value: runs of lit columns split by empty ones, each as its
     pixels relative to its own left column, left to right."""

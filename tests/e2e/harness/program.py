@@ -38,11 +38,14 @@ SHELL_SCREEN = ["$ echo the user's own screen", "the user's own screen"]
 
 class ProgramRun:
     def __init__(self, name, workdir, command, cwd, display, feeder=None, stdout_file=True,
-                 start_delay=0):
+                 start_delay=0, terminal=None, then=None):
         """display: a display name, or None for none at all. feeder: a shell command whose
         output becomes the program's standard input. stdout_file: standard output to a file the
         test reads, else to the terminal. start_delay: seconds between the shell's screen and the
-        start, with the terminal as the shell leaves it (for keys typed ahead)."""
+        start, with the terminal as the shell leaves it (for keys typed ahead).
+        terminal(command, cwd, tty_file): what runs the shell command line instead of a tmux
+        pane (a terminal emulator). then: a shell command run in the terminal after the end,
+        once its mode is recorded."""
         self.dir = pathlib.Path(workdir)
         self.name = name
         q = shlex.quote
@@ -57,11 +60,13 @@ class ProgramRun:
             f"export DISPLAY={q(display)}" if display else "unset DISPLAY",
             # As in a login session; without it a failed Wayland probe prints to the terminal.
             f"export XDG_RUNTIME_DIR={q(str(runtime))}",
+            f"tty > {q(str(d / 'tty.txt'))}",
             "printf '%s\\n' " + " ".join(q(line) for line in SHELL_SCREEN),
             f"stty -a > {q(str(d / 'stty-before.txt'))}",
             (f"{feeder} | " if feeder else "") + f"sh {q(str(d / 'start.sh'))}{stdout}",
             f"echo $? > {q(str(d / 'rc.txt'))}",
             f"stty -a > {q(str(d / 'stty-after.txt'))}",
+            then or ":",
             "exec sleep 86400",
         ]
         # The program replaces this shell, so $$ is its own process id.
@@ -69,7 +74,10 @@ class ProgramRun:
         (d / "start.sh").write_text(f"echo $$ > {q(str(d / 'pid.txt'))}\n{delay}exec {command}\n")
         script = d / "pane.sh"
         script.write_text("\n".join(lines) + "\n")
-        self.pane = Pane(name, f"sh {q(str(script))}", cwd)
+        if terminal is None:
+            self.pane = Pane(name, f"sh {q(str(script))}", cwd)
+        else:
+            self.pane = terminal(f"sh {q(str(script))}", cwd, d / "tty.txt")
 
     def _read(self, name):
         path = self.dir / name

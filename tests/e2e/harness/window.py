@@ -53,6 +53,14 @@ def screenshot(xserver, wid, name):
     return Image.from_ppm(data, name)
 
 
+def screenshot_from_root(xserver, wid, name):
+    """The window's part of a screenshot of the whole desktop (the window must be on top)."""
+    x, y, width, height = geometry(xserver, wid)
+    data = _run(xserver, "import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                "+repage", "-depth", "8", "ppm:-").stdout
+    return Image.from_ppm(data, name)
+
+
 def _with_display(xserver, action):
     d = xdisplay.Display(xserver.display)
     try:

@@ -1,0 +1,112 @@
+"""The program in real terminal emulators (xterm, rxvt-unicode) rather than tmux: keys typed into
+the emulator's window reach the program as the PC keys they are, seen in the program's window.
+
+The file is /dev/urandom, as in test_keys. A key that must do nothing is followed by a key with a
+known effect; once that effect shows, the first key has been handled too, and nothing else may
+have changed."""
+
+import functools
+import os
+import pathlib
+import shlex
+import signal
+
+from harness import config, emulator, layout, processes
+from harness.case import E2ECase
+
+
+class EmulatorKeys:
+    """The cases, run in the emulator a subclass names."""
+
+    emulator = None
+    shots_from_root = True
+
+    def setUp(self):
+        super().setUp()
+        terminal = functools.partial(emulator.EmulatorTerminal, self.x, self.emulator)
+        # After the end, the next two bytes the terminal sends, as the shell would get them.
+        self.after_keys = pathlib.Path(self.work) / "after-keys.bin"
+        then = f"stty raw -echo; head -c 2 > {shlex.quote(str(self.after_keys))}"
+        self.run_ = self.start(terminal=terminal, then=then)
+        self.term = self.run_.pane
+        # The name is typed once the program has the terminal in raw mode: the intro is out and
+        # the prompt reads keys.
+        raw = processes.wait_until(lambda: "-icanon" in self.run_.stty_now().split(), config.WAIT)
+        self.assertTrue(raw, "the program did not set the terminal to raw mode")
+        self.term.type("/dev/urandom")
+        self.term.key("Return")
+        self.wid = self.wait_window(self.run_)
+        self.rows = layout.status_rows(self.wait_picture(self.wid, "start",
+                                                         layout.probe_mismatches))
+        speed = layout.glyphs(self.rows["speed"])
+        self.assertEqual(len(speed), 3, "the speed at the start is not three characters (500)")
+        self.five, self.zero = speed[0], speed[1]
+
+    def press_and_expect(self, keys, label, changed):
+        """Types `keys` into the emulator and waits until the status rows in `changed` show so
+        (see layout.status_changes), every other row as before."""
+        self.term.key(*keys)
+
+        def mismatches(picture):
+            return layout.status_changes(picture, self.rows, changed)
+
+        picture = self.wait_picture(self.wid, f"{self.emulator}-{label}", mismatches)
+        self.rows = layout.status_rows(picture)
+
+    def test_keys(self):
+        hundreds = self.rows["speed"]
+        # Alt+X acts as "-": 49 nodes become 48.
+        self.press_and_expect(["alt+x"], "alt-x", {"nodes": None})
+        # Alt+B acts as "0": the slowest speed, shown as 50.
+        self.press_and_expect(["alt+b"], "alt-b", {"speed": [self.five, self.zero]})
+        # Ctrl+F5 acts as "b": the bottom panel off; F8 ("B") brings it back.
+        self.press_and_expect(["ctrl+F5"], "ctrl-f5", {"bottom": None})
+        self.press_and_expect(["F8"], "f8", {"bottom": None})
+        # Ctrl+Right acts as "t": the top panel off.
+        self.press_and_expect(["ctrl+Right"], "ctrl-right", {"top": None})
+        self.shift_f1()
+        # Shift+F3 has no command; Alt+N ("1") after it brings the speed back to 500.
+        self.press_and_expect(["shift+F3", "alt+n"], "shift-f3",
+                              {"speed": layout.glyphs(hundreds)})
+        # Page Down quits.
+        self.term.key("Next")
+        self.assert_exit(self.run_, 0)
+        self.assert_window_gone()
+        self.assert_terminal_restored(self.run_)
+        self.assert_alt_x_as_before()
+
+    def assert_alt_x_as_before(self):
+        """Alt+X sends what the terminal's own setting makes of it once the program is gone."""
+        self.term.key("alt+x")
+        got = processes.wait_until(lambda: self.after_keys.exists()
+                                   and len(self.after_keys.read_bytes()) == 2
+                                   and self.after_keys.read_bytes(), config.WAIT)
+        self.assertEqual(got, self.ALT_X_OUTSIDE,
+                         "Alt+X after the end is not what the terminal sent before the start")
+
+
+class XtermKeysTest(EmulatorKeys, E2ECase):
+    emulator = "xterm"
+    ALT_X_OUTSIDE = "ø".encode()  # xterm's default: Meta sets the eighth bit, sent as UTF-8
+
+    def test_terminal_back_after_sigterm(self):
+        # Ended by a signal while it runs: the handler gives the terminal its settings back.
+        os.kill(self.run_.pid(), signal.SIGTERM)
+        self.assert_exit(self.run_, 255)
+        self.assert_terminal_restored(self.run_)
+        self.assert_alt_x_as_before()
+
+    def shift_f1(self):
+        # Shift+F1 acts as "T": the top panel on again.
+        self.press_and_expect(["shift+F1"], "shift-f1", {"top": None})
+
+
+class RxvtKeysTest(EmulatorKeys, E2ECase):
+    emulator = "urxvt"
+    ALT_X_OUTSIDE = b"\x1bx"  # rxvt sends Meta as an Esc prefix itself
+
+    def shift_f1(self):
+        # rxvt sends F11's bytes for Shift+F1 (its terminfo's kf11), and F11 gives the program
+        # nothing: the top panel stays off. Pressed twice, as F11 is the host's full-screen key
+        # (on and off). Alt+M ("2") after it: speed 450.
+        self.press_and_expect(["shift+F1", "shift+F1", "alt+m"], "shift-f1", {"speed": None})
