@@ -2,12 +2,41 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
+#include <variant>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 
-int main() {
+namespace {
+
+// --help and --version: standard output only, the terminal untouched.
+int Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::variant<CommandLine, UsageError> parsed;
+  try {
+    parsed = ParseCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumatrel: out of memory\n");
+    return 1;
+  }
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return kUsageExitCode;
+  }
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+  if (options.request == CommandLine::Request::kHelp) return Print(HelpText());
+  if (options.request == CommandLine::Request::kVersion) return Print(VersionText());
+
   platform::RealHost host;
   if (!host.Start()) {
     // Keys come only from a terminal; without one the program would wait for ever.
@@ -15,6 +44,8 @@ int main() {
                  std::strerror(errno));
     return 1;
   }
+  // The name is typed at the prompt for the user: the intro and the prompt come as always.
+  if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
   int code = platform::RunProgram(LumatrelMain);
   host.Shutdown();

@@ -3,8 +3,8 @@
 
 The layers, lowest first: platform (services and hosts), state (the scope state), display,
 controls, app (the program's top). A file may include its own room and the rooms below it; the
-program's rooms see the platform only through platform/platform.h. app/main.cpp wires the real
-host to the program and is the one exception.
+program's rooms see the platform only through platform/platform.h. app/main.cpp (with its command
+line, app/command_line.*) wires the real host to the program and is the one exception.
 """
 import pathlib
 import re
@@ -13,7 +13,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ORDER = ["platform", "state", "display", "controls", "app"]
 CONTRACT = "platform/platform.h"
-ENTRY_POINTS = {"app/main.cpp"}  # may include hosts: they choose one
+# May include hosts: they choose one. The command line is main's, read before the program runs.
+ENTRY_POINTS = {"app/main.cpp", "app/command_line.h", "app/command_line.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
