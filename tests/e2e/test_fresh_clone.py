@@ -8,13 +8,14 @@ from harness.case import E2ECase
 from harness.program import PROMPT
 
 
-INSIDE_BOTTOM_PANEL = (36, 201, 604, 449)
+# The bottom panel right of the first node, whose line comes from the sweep's start height.
+PAST_FIRST_NODE = (60, 201, 604, 449)
 
 
 def speech_mismatches(picture):
     """Empty when the trace in the bottom panel swings as speech does, over many rows (the end
     of the data, all 26, is a flat line)."""
-    rows = set().union(*layout.lit_rows_by_column(picture, INSIDE_BOTTOM_PANEL).values())
+    rows = set().union(*layout.lit_rows_by_column(picture, PAST_FIRST_NODE).values())
     return [] if len(rows) >= 40 else [f"the trace spans {len(rows)} rows: no speech playing"]
 
 
