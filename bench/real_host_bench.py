@@ -6,6 +6,8 @@ headless figures beside them come from lumatrel-replay, measured the same way. P
 figure with its target and appends "KEY VALUE" lines to the summary file.
 
 Usage: real_host_bench.py BUILD_DIR RECORDING SUMMARY_FILE
+       real_host_bench.py --desktops BUILD_DIR RECORDING SUMMARY_FILE
+The second form measures presenting at the four desktop sizes, each on an Xvfb of its own.
 """
 
 import fcntl
@@ -44,7 +46,7 @@ def now():
 class Program:
     """lumatrel with a pseudo-terminal as its console; stdin_fd replaces its standard input."""
 
-    def __init__(self, binary, cwd, stdin_fd=None):
+    def __init__(self, binary, cwd, stdin_fd=None, args=(), env=None):
         self.started = now()
         pid, fd = pty.fork()
         if pid == 0:
@@ -53,7 +55,8 @@ class Program:
                 if stdin_fd is not None:
                     os.dup2(stdin_fd, 0)
                 os.environ["TERM"] = "xterm"
-                os.execv(binary, [binary])
+                os.environ.update(env or {})
+                os.execv(binary, [binary, *args])
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
@@ -94,16 +97,22 @@ def wait_for(condition, timeout, what):
         time.sleep(0.005)
 
 
-def rate_from_position(pid, name, warm=1.0, span=3.0, size=None):
-    """Samples (passes) per second from how fast the process reads the file."""
+def rate_from_position(pid, name, warm=1.0, span=3.0, size=None, xserver=None):
+    """Samples (passes) per second from how fast the process reads the file, and its CPU share
+    (and the X server's, when its pid is given)."""
     wait_for(lambda: file_position(pid, name) not in (None, 0), 20, name + " to be read")
     time.sleep(warm)
+    x1 = process_cpu_ns(xserver) if xserver else 0
     t1, p1, c1 = now(), file_position(pid, name), cpu_ns(pid)
     time.sleep(span)
     t2, p2, c2 = now(), file_position(pid, name), cpu_ns(pid)
+    x2 = process_cpu_ns(xserver) if xserver else 0
     if size is not None and p2 >= size:
         raise RuntimeError("the recording ran out during the measurement")
-    return (p2 - p1) / (t2 - t1), (c2 - c1) / 1e9 / (t2 - t1)
+    rate, cpu = (p2 - p1) / (t2 - t1), (c2 - c1) / 1e9 / (t2 - t1)
+    if xserver:
+        return rate, cpu, (x2 - x1) / 1e9 / (t2 - t1)
+    return rate, cpu
 
 
 def start_real(build, stdin_fd=None):
@@ -259,15 +268,121 @@ def idle_cpu(pid, seconds=5.0):
     return (cpu_ns(pid) - c1) / 1e9 / (now() - t1)
 
 
+def long_recording(build, recording):
+    """The recording repeated to PIPE_BYTES, beside the build: longer than any measurement."""
+    long_path = os.path.join(build, LONG_NAME)
+    if not os.path.exists(long_path) or os.path.getsize(long_path) < PIPE_BYTES:
+        with open(recording, "rb") as f:
+            voice = f.read()
+        with open(long_path, "wb") as f:
+            f.write(voice * (PIPE_BYTES // len(voice) + 1))
+    return long_path
+
+
+DESKTOPS = ((1280, 1024), (1920, 1080), (2560, 1440), (3840, 2160))
+
+
+def process_cpu_ns(pid):
+    """CPU time of a process that is not ours to read per thread: utime + stime."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
+
+
+def start_xvfb(width, height):
+    for n in range(140, 200):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
+                                   "-nolisten", "tcp", "-noreset"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = now() + 5
+        while now() < deadline and server.poll() is None:
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                return server, f":{n}"
+            time.sleep(0.05)
+        server.kill()
+        server.wait()
+    raise RuntimeError("could not start Xvfb")
+
+
+def supports_pace(binary):
+    with open(binary, "rb") as f:
+        return b"--pace" in f.read()
+
+
+def desktop_figures(build, size, pace_args, env):
+    """Passes/s, process and X server CPU of one real run over the long recording."""
+    p = Program(os.path.join(build, "lumatrel"), build, args=pace_args, env=env)
+    try:
+        p.read_until(PROMPT)
+        p.type(LONG_NAME + "\r")
+        return rate_from_position(p.pid, LONG_NAME, size=size, xserver=XSERVER_PID[0])
+    finally:
+        p.stop()
+
+
+XSERVER_PID = [None]
+
+
+def desktops(build, recording, summary_path):
+    """Presenting at the four desktop sizes: full pace against the headless rate, and (where the
+    program has a pace) CPU at the default pace, the X server's beside it."""
+    build = os.path.abspath(build)
+    long_path = long_recording(build, recording)
+    size = os.path.getsize(long_path)
+    binary = os.path.join(build, "lumatrel")
+    paced = supports_pace(binary)
+    paths = [p for p in os.environ.get("BENCH_PRESENT_PATHS", "surface").split(",") if p]
+    figures = {}
+    print(f"== presenting at four desktop sizes ({os.cpu_count()} cores; paths: {', '.join(paths)})")
+    for width, height in DESKTOPS:
+        server, name = start_xvfb(width, height)
+        XSERVER_PID[0] = server.pid
+        old_display = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = name
+        try:
+            for path in paths:
+                env = {"LUMATREL_PRESENT": path}
+                full = ["--pace", "full"] if paced else []
+                # Real and headless runs interleaved, best of each: the machine's load shifts.
+                runs, headless = [], 0
+                for _ in range(2):
+                    headless = max(headless, headless_file_rate(build, size)[0])
+                    runs.append(desktop_figures(build, size, full, env))
+                rate, cpu, xcpu = max(runs)
+                key = f"{width}x{height}_{path}"
+                figures[f"full_ratio_{key}"] = rate / headless
+                print(f"  {width}x{height} {path:7}: full pace {rate:.0f} passes/s, headless "
+                      f"{headless:.0f}, real/headless "
+                      f"{rate / headless:.3f}; CPU {100 * cpu:.0f}% of a core, X server "
+                      f"{100 * xcpu:.0f}%")
+                if paced:
+                    _, cpu, xcpu = desktop_figures(build, size, [], env)
+                    figures[f"default_cpu_{key}"] = 100 * cpu
+                    figures[f"default_xcpu_{key}"] = 100 * xcpu
+                    print(f"  {width}x{height} {path:7}: default pace CPU {100 * cpu:.2f}% of a "
+                          f"core, X server {100 * xcpu:.2f}%")
+        finally:
+            if old_display is not None:
+                os.environ["DISPLAY"] = old_display
+            server.kill()
+            server.wait()
+    if not paced:
+        print("  default pace: not measured (this build has no --pace)")
+    with open(summary_path, "a") as f:
+        for key, value in figures.items():
+            f.write(f"{key} {value:.4f}\n")
+
+
 def main():
+    if sys.argv[1] == "--desktops":
+        return desktops(*sys.argv[2:5])
     build, recording, summary_path = sys.argv[1:4]
     build = os.path.abspath(build)
     with open(recording, "rb") as f:
         voice = f.read()
-    long_path = os.path.join(build, LONG_NAME)
-    if not os.path.exists(long_path) or os.path.getsize(long_path) < PIPE_BYTES:
-        with open(long_path, "wb") as f:
-            f.write(voice * (PIPE_BYTES // len(voice) + 1))
+    long_path = long_recording(build, recording)
     size = os.path.getsize(long_path)
     pipe_data = (voice * (PIPE_BYTES // len(voice) + 1))[:PIPE_BYTES]
     figures = {}

@@ -2,11 +2,16 @@
 // the machine they run on. The real host (terminal + SDL2 window) and the headless host (memory
 // only, for tests and the replay tool) each implement it in one file. The program never sees it.
 //
-// Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h) and set
-// platform::ScreenChanged. Nothing is drawn while a host call runs, so inside any of the calls
-// below the screen holds a consistent picture; a host shows it from there, at moments of its own
-// choosing, and clears ScreenChanged once it has. Delay(ms) is called at every sweep end (even
-// Delay(0)), just before the panels are cleared: the best moment for a frame that is due.
+// Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h), mark
+// in Screen.bands_drawn every band of 8 rows they write in, and set platform::ScreenChanged.
+// Nothing is drawn while a host call runs, so inside any of the calls below the screen holds a
+// consistent picture; a host shows it from there, at moments of its own choosing, and clears
+// ScreenChanged once it has. A host that shows only what changed clears the marks too
+// (Screen.ClearMarks()) each time it shows the screen: a row outside the marked bands is then as
+// that host last showed it (starting graphics marks every band); a marked row may hold what was
+// shown already. Delay(ms) is called at every
+// sweep end (even Delay(0)), just before the panels are cleared: the best moment for a frame that
+// is due.
 #pragma once
 
 #include <string_view>

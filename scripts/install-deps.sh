@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: the build's for "run", and what the
-# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, the web page in
-# Chromium) for "test"; the page's build (emscripten, node and npm for the terminal widget) for "web".
+# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's OpenGL
+# on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's build
+# (emscripten, node and npm for the terminal widget) for "web".
 set -euo pipefail
 
 # espeak-ng and sox speak the demo recording build/VOICE.VOC.
 build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
   hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
+  libgl1 libglx-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode
   fonts-dejavu-core)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)

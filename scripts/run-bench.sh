@@ -2,7 +2,8 @@
 # The benchmarks: speaks a voice recording into the build directory, runs the Google Benchmark
 # figures (whole program headless beside the drawing floor, the primitives), counts the
 # instructions of a pass under callgrind, measures the real host under an Xvfb of its own
-# (bench/real_host_bench.py), then lists every target beside its figure.
+# (bench/real_host_bench.py), the window's presenting at four desktop sizes, then lists every
+# target beside its figure.
 # Usage: scripts/run-bench.sh BUILD_DIR
 # BENCH_PAIRS (10), BENCH_FILTER (a Google Benchmark filter), BENCH_NO_REAL=1 (no real host).
 set -euo pipefail
@@ -104,6 +105,27 @@ elif ! start_xvfb; then
   echo "== real host: skipped (could not start Xvfb)"
 else
   /usr/bin/python3 bench/real_host_bench.py "$build" "$recording" "$summary"
+  stop_xvfb
+  # Presenting at the four desktop sizes, each on an X server of its own: one present of a voice
+  # frame (changed rows, and the whole window as before), then the whole program at full pace
+  # and at the default pace, the X server's CPU beside it. Paths: BENCH_PRESENT_PATHS (surface;
+  # add texture where a hardware OpenGL renderer is had: on a CPU rasteriser it means nothing).
+  echo
+  echo "== one present of a voice frame, per desktop size ($(nproc) cores)"
+  for size in 1280x1024 1920x1080 2560x1440 3840x2160; do
+    for path in $(echo "${BENCH_PRESENT_PATHS:-surface}" | tr , ' '); do
+      start_xvfb "$size" || { echo "  $size: could not start Xvfb"; continue; }
+      LUMATREL_PRESENT=$path "$build/lumatrel_present_bench" --recording="$recording" \
+        --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null |
+        awk -F, -v size="$size" -v path="$path" -v out="$summary" '
+          $1 ~ /^"BM_/ { name = $1; gsub(/"|BM_|\/real_time/, "", name)
+            printf "  %-10s %-8s %-20s %8.3f ms per present\n", size, path, name, $3 / 1000
+            printf "present_%s_%s_%s_ms %.4f\n", name, size, path, $3 / 1000 >> out }'
+      stop_xvfb
+    done
+  done
+  BENCH_PRESENT_PATHS=${BENCH_PRESENT_PATHS:-surface} \
+    /usr/bin/python3 bench/real_host_bench.py --desktops "$build" "$recording" "$summary"
 fi
 
 # Every target beside its figure, from what the steps above wrote.
@@ -125,5 +147,9 @@ verdict "CPU at the slowest speed" "$(value idle_slowest_cpu_percent)" "<" 2 "%"
 verdict "start to prompt (median)" "$(value start_to_prompt_ms)" "<" 50 "ms"
 rss=$(value real_peak_rss_kb)
 verdict "real host resident memory (peak)" "${rss:+$(awk -v k="$rss" 'BEGIN {print k / 1024}')}" "<" 40 "MB"
+verdict "full pace real/headless, 1280x1024 desktop" "$(value full_ratio_1280x1024_surface)" ">=" 0.9 ""
+verdict "full pace real/headless, 3840x2160 desktop" "$(value full_ratio_3840x2160_surface)" ">=" 0.8 ""
+verdict "CPU at the default pace, 1280x960 window" "$(value default_cpu_1280x1024_surface)" "<" 3 "%"
+verdict "CPU at the default pace, 2560x1920 window" "$(value default_cpu_3840x2160_surface)" "<" 8 "%"
 echo "  callgrind: $(value program_instructions_per_pass) instructions per pass (floor $(value floor_instructions_per_pass))"
 echo "  (figures: $summary, $build/bench.json)"

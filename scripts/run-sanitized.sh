@@ -20,7 +20,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/$suppressions:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "== unit and replay tests under ASan + UBSan"
-(cd "$tree" && ctest --output-on-failure -j "$jobs")
+(cd "$tree" && ctest --output-on-failure -j "$jobs" -E '^texture:')
+# The window's tests on its GPU path (Mesa's llvmpipe) without the leak check: Mesa's driver,
+# unloaded when the window closes, leaves allocations whose frames LeakSanitizer can neither
+# name nor be told to pass over. The same tests on the surface path above keep it.
+(cd "$tree" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -R '^texture:')
 
 tests/reliability/run.sh "$tree"
 

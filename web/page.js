@@ -85,8 +85,8 @@ const page = {
   },
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices) {
-    picture.present(indices);
+  present(indices, firstRow, rows) {
+    picture.present(indices, firstRow, rows);
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },

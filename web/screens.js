@@ -63,10 +63,13 @@ export class Picture {
     });
     this.context.fillRect(0, 0, 640, 480);
   }
-  present(indices) {
+  // Rows firstRow .. firstRow + rows - 1 of the palette indices onto the canvas; the rest of
+  // the canvas is as last shown.
+  present(indices, firstRow = 0, rows = 480) {
     const words = this.words, colours = this.colours;
-    for (let i = 0; i < indices.length; ++i) words[i] = colours[indices[i] & 15];
-    this.context.putImageData(this.image, 0, 0);
+    const end = (firstRow + rows) * 640;
+    for (let i = firstRow * 640; i < end; ++i) words[i] = colours[indices[i] & 15];
+    this.context.putImageData(this.image, 0, 0, 0, firstRow, 640, rows);
   }
   indices() {
     const data = this.context.getImageData(0, 0, 640, 480).data;

@@ -14,11 +14,19 @@ Framebuffer Screen;
 
 namespace {
 
-// Where a line is drawn: the screen, its size known when compiled, or a tool's own image.
+// Where a line is drawn: the screen, its size known when compiled, which marks the rows drawn
+// for the host; or a tool's own image, which nobody shows.
 struct ScreenTarget {
   static constexpr int width = kScreenWidth;
   static constexpr int height = kScreenHeight;
   static uint8_t* Row(int y) { return Screen.Row(y); }
+  static void MarkRow(int y) { Screen.MarkRow(y); }
+  static void MarkSpan(int y1, int y2) { Screen.MarkSpan(y1, y2); }
+};
+
+struct ImageTarget : PixelImage {
+  static void MarkRow(int) {}
+  static void MarkSpan(int, int) {}
 };
 
 template <class Target>
@@ -46,7 +54,10 @@ void ClippedLine(const Target& t, int x1, int y1, int x2, int y2, uint8_t colour
   int err = major / 2;
   int x = x1, y = y1;
   for (int i = 0; i <= major; ++i) {
-    if (Inside(t, x, y)) t.Row(y)[x] = colour;
+    if (Inside(t, x, y)) {
+      t.Row(y)[x] = colour;
+      t.MarkRow(y);
+    }
     if (steep) {
       ++y;
     } else {
@@ -86,6 +97,8 @@ void WalkLine(uint8_t* p, ptrdiff_t major, ptrdiff_t minor, ptrdiff_t major_step
 template <class Target>
 void InsideLine(const Target& t, int x1, int y1, int x2, int y2, uint8_t colour) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  // Every row between the ends holds a pixel of the line.
+  t.MarkSpan(y1, y2);
   if (dy > dx) {
     if (y1 > y2) {
       std::swap(x1, x2);
@@ -118,7 +131,7 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void DrawLineOn(const PixelImage& image, int x1, int y1, int x2, int y2, uint8_t colour) {
-  LineOn(image, x1, y1, x2, y2, colour);
+  LineOn(ImageTarget{image}, x1, y1, x2, y2, colour);
 }
 
 void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -133,6 +146,7 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   // Knowing the width is at most 640, GCC would expand the memset inline as rep stos, at half
   // the speed of the library's vector memset for panel-wide rows; keep the width opaque.
   asm("" : "+r"(width));
+  Screen.MarkRows(y1, y2);
   uint8_t* const last = Screen.Row(y2) + x1;
   for (uint8_t* row = Screen.Row(y1) + x1;; row += kScreenWidth) {
     std::memset(row, colour, width);
@@ -160,6 +174,7 @@ void FloodRegion(int x, int y, uint8_t border, uint8_t colour) {
       seen[sy * kScreenWidth + px] = 1;
       Screen.pixels[sy * kScreenWidth + px] = colour;
     }
+    Screen.MarkRow(sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
       for (int px = left; px <= right; ++px) {

@@ -12,6 +12,7 @@ namespace platform {
 inline void DrawPixel(int x, int y, uint8_t colour) {
   if (static_cast<unsigned>(x) < kScreenWidth && static_cast<unsigned>(y) < kScreenHeight) {
     Screen.pixels[y * kScreenWidth + x] = colour;
+    Screen.MarkRow(y);
   }
 }
 // Both ends included; a line and its reverse cover the same pixels.

@@ -82,6 +82,7 @@ void ResetGraphics() {
   g = GraphState{};
   g_ever_started = false;
   Screen.pixels.fill(0);
+  Screen.MarkAll();
   ScreenChanged = false;
 }
 
@@ -97,6 +98,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const char* driver_path) {
   g.on = true;
   g_ever_started = true;
   Screen.pixels.fill(0);
+  Screen.MarkAll();
 }
 
 void SetColor(int colour) {

@@ -24,9 +24,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== end-to-end tests"
 # In the background, so that a signal to this script is acted on at once.
-"$python" tests/e2e/main.py "$@" &
-suite=$!
+suite=""
 trap 'kill -TERM "$suite" 2>/dev/null; exit 130' INT TERM HUP
-wait "$suite"
+run_suite() {
+  "$python" tests/e2e/main.py "$@" &
+  suite=$!
+  wait "$suite"
+}
+
+if [ -n "${LUMATREL_PRESENT:-}" ] || [ $# -gt 0 ]; then
+  echo "== end-to-end tests${LUMATREL_PRESENT:+ (window presenting by $LUMATREL_PRESENT)}"
+  run_suite "$@"
+  exit
+fi
+echo "== end-to-end tests (window presenting by the path this machine gives)"
+run_suite || exit
+# Again with the window on its GPU path, forced onto whatever OpenGL there is (Mesa's llvmpipe
+# on Xvfb): for the pictures' sake, not the speed.
+echo "== end-to-end tests (window presenting by texture)"
+LUMATREL_PRESENT=texture run_suite

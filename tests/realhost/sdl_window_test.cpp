@@ -107,6 +107,7 @@ Framebuffer TestPattern() {
       fb.Row(y)[x] = c;
     }
   }
+  fb.MarkAll();
   return fb;
 }
 
@@ -260,8 +261,64 @@ TEST_F(SdlWindowTest, LaterPresentReplacesThePicture) {
   for (int y = 100; y < 140; ++y) {
     for (int x = 200; x < 300; ++x) fb.Row(y)[x] = 12;
   }
+  fb.MarkRows(100, 139);
   window_.Present(fb);
   EXPECT_EQ(WaitForPicture(fb), "");
+}
+
+// Rows 100..139 changed, in bands of rows 96..143: only the changed rows are sent, as one run;
+// a row changed in a band not marked is not looked at.
+TEST_F(SdlWindowTest, PresentSendsOnlyTheChangedRows) {
+  Framebuffer fb = TestPattern();
+  window_.Present(fb);
+  EXPECT_TRUE(window_.last_present().whole);
+  Framebuffer later = fb;
+  later.ClearMarks();
+  for (int y = 100; y < 140; ++y) later.Row(y)[7] ^= 1;
+  for (int y = 300; y < 302; ++y) later.Row(y)[9] ^= 1;
+  later.MarkRows(100, 139);
+  later.MarkRows(300, 301);
+  later.Row(470)[3] ^= 1;  // not marked
+  window_.Present(later);
+  EXPECT_FALSE(window_.last_present().whole);
+  EXPECT_EQ(window_.last_present().rows, 42);
+  EXPECT_EQ(window_.last_present().runs, 2);
+  later.Row(470)[3] ^= 1;  // the screen as the window must show it
+  EXPECT_EQ(WaitForPicture(later), "");
+
+  // Marked again but unchanged: nothing is sent.
+  window_.Present(later);
+  EXPECT_EQ(window_.last_present().rows, 0);
+}
+
+TEST_F(SdlWindowTest, ResizeSendsTheWholeWindowOnce) {
+  Framebuffer fb = TestPattern();
+  window_.Present(fb);
+  fb.ClearMarks();
+  ASSERT_EQ(std::system(("xdotool windowsize --sync " + id_ + " 1000 800").c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return window_.last_present().whole && SdlSize().w == 1000; }));
+  fb.Row(5)[5] ^= 1;
+  fb.MarkRow(5);
+  window_.Present(fb);
+  EXPECT_FALSE(window_.last_present().whole);
+  EXPECT_EQ(window_.last_present().rows, 1);
+  EXPECT_EQ(WaitForPicture(fb), "");
+}
+
+// LUMATREL_PRESENT forces the path; without it this machine's path depends on its GPU.
+TEST_F(SdlWindowTest, PresentsByTheForcedPath) {
+  const char* forced = std::getenv("LUMATREL_PRESENT");
+  const std::string want = forced != nullptr ? forced : "";
+  if (want == "texture") {
+    EXPECT_EQ(window_.path(), PresentPath::kTexture);
+    EXPECT_NE(window_.gl_renderer(), "");
+  } else if (want == "surface") {
+    EXPECT_EQ(window_.path(), PresentPath::kSurface);
+    EXPECT_EQ(window_.gl_renderer(), "") << "no OpenGL tried";
+  } else {
+    GTEST_SKIP() << "path " << (window_.path() == PresentPath::kTexture ? "texture" : "surface")
+                 << ", GL renderer '" << window_.gl_renderer() << "'";
+  }
 }
 
 TEST_F(SdlWindowTest, BlankUntilTheFirstPresent) {

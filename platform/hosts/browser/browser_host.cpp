@@ -67,7 +67,18 @@ void BrowserHost::TakeTyped() {
 
 void BrowserHost::PresentIfChanged() {
   if (!graphics_open_ || !ScreenChanged) return;
-  lumatrel_page_present(Screen.pixels.data());
+  // Only the rows from the first marked band to the last go to the canvas.
+  int first = -1;
+  int last = -1;
+  for (int band = 0; band < kBands; ++band) {
+    if (Screen.bands_drawn[band] == 0) continue;
+    if (first < 0) first = band;
+    last = band;
+  }
+  if (first >= 0) {
+    lumatrel_page_present(Screen.pixels.data(), first * kBandRows, (last - first + 1) * kBandRows);
+  }
+  Screen.ClearMarks();
   ScreenChanged = false;
 }
 

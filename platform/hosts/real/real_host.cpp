@@ -161,6 +161,7 @@ void RealHost::PumpAll(int timeout_ms) {
 
 void RealHost::Present(int64_t now) {
   window_.Present(Screen);
+  Screen.ClearMarks();
   ScreenChanged = false;
   next_frame_ns_ = std::max(next_frame_ns_ + frame_ns_, now);
 }

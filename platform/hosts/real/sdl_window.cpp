@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+
+#include "platform/hosts/real/gpu_probe.h"
 
 namespace platform {
 
@@ -49,23 +52,44 @@ constexpr Uint32 kIgnoredEvents[] = {
 
 }  // namespace
 
+bool SdlWindow::CreateWindow(Uint32 flags) {
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const int scale = FitScale(usable);
+  window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
+  return window_ != nullptr;
+}
+
+// A window made for OpenGL with a texture on an accelerated renderer; on failure (or a CPU
+// rasteriser, unless forced) nothing is left open.
+bool SdlWindow::OpenTexturePath(bool forced) {
+  if (!CreateWindow(SDL_WINDOW_OPENGL)) return false;
+  if (texture_.Open(window_, forced)) return true;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
+}
+
 bool SdlWindow::Open() {
   if (IsOpen()) return true;
   SetHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
 
-  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = FitScale(usable);
-  window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (window_ == nullptr) {
+  const char* forced = std::getenv("LUMATREL_PRESENT");
+  const std::string_view want = forced != nullptr ? forced : "";
+  path_ = PresentPath::kSurface;
+  if (want == "texture" || (want != "surface" && GpuDeviceVisible())) {
+    if (OpenTexturePath(want == "texture")) path_ = PresentPath::kTexture;
+  }
+  if (window_ == nullptr && !CreateWindow(0)) {
     Close();
     return false;
   }
-  lut_format_ = 0;
+  palette_format_ = 0;
+  painted_ = nullptr;
 
   for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
   SDL_StopTextInput();
@@ -73,11 +97,13 @@ bool SdlWindow::Open() {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   has_frame_ = false;
   SDL_ShowWindow(window_);
-  Draw();
+  whole_due_ = true;
+  Draw(nullptr);
   return true;
 }
 
 void SdlWindow::Close() {
+  texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   has_frame_ = false;
@@ -87,84 +113,103 @@ void SdlWindow::Close() {
 
 void SdlWindow::Present(const Framebuffer& fb) {
   if (!IsOpen()) return;
+  if (!has_frame_) {
+    shown_.pixels = fb.pixels;
+    has_frame_ = true;
+    whole_due_ = true;
+    Draw(nullptr);
+    return;
+  }
+  TakeChangedRows(fb, shown_, changed_);
   // A frame already on screen stays there (expose and resize draw it again).
-  if (has_frame_ && fb.pixels == shown_.pixels) return;
-  shown_.pixels = fb.pixels;
-  has_frame_ = true;
-  Draw();
+  if (changed_.count == 0 && !whole_due_) {
+    last_ = PresentStats{};
+    return;
+  }
+  Draw(&changed_);
+}
+
+void SdlWindow::Redraw() {
+  if (!IsOpen()) return;
+  whole_due_ = true;
+  Draw(nullptr);
+}
+
+void SdlWindow::Draw(const ChangedRows* changed) {
+  if (whole_due_) changed = nullptr;
+  whole_due_ = false;
+  last_ = PresentStats{};
+  if (path_ == PresentPath::kTexture) {
+    // Before the first frame the texture holds nothing: the window is black until then.
+    if (has_frame_) texture_.Show(shown_, changed);
+    last_.whole = changed == nullptr;
+    last_.rows = changed == nullptr ? kScreenHeight : changed->rows;
+    last_.runs = changed == nullptr ? 1 : changed->count;
+    return;
+  }
+  DrawSurface(changed);
 }
 
 // Straight into the window's own surface at the largest whole scale that fits, centred on
-// black: one pass that converts and scales, no texture and no renderer in between.
-void SdlWindow::Draw() {
+// black: one pass that converts and scales, no texture and no renderer in between. Only the
+// changed rows are converted and sent, unless the surface is new or another size.
+void SdlWindow::DrawSurface(const ChangedRows* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  if (surface->format->format != lut_format_) {
-    for (size_t i = 0; i < lut_.size(); ++i) {
+  if (surface->format->format != palette_format_) {
+    for (size_t i = 0; i < palette_.size(); ++i) {
       const uint32_t rgb = kPalette[i];
-      lut_[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+      palette_[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
-    lut_format_ = surface->format->format;
-    drawn_w_ = -1;
+    palette_format_ = surface->format->format;
+    painted_ = nullptr;
   }
-  // The border is painted only when the size changed; the picture covers the rest.
-  if (surface->w != drawn_w_ || surface->h != drawn_h_ || !has_frame_) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    drawn_w_ = surface->w;
-    drawn_h_ = surface->h;
-  }
-  if (has_frame_) {
-    if (surface->format->BytesPerPixel == 4) {
-      DrawScaled(surface);
-    } else {
-      DrawConverted(surface);
-    }
-  }
-  SDL_UpdateWindowSurface(window_);
-}
-
-void SdlWindow::DrawScaled(SDL_Surface* surface) {
   const PictureFit fit = FitPicture(surface->w, surface->h);
-  if (fit.w == 0 || fit.h == 0) return;
+  // Rows alone only into the surface painted whole before, at a whole scale, 32-bit.
+  const bool rows_only = changed != nullptr && surface == painted_ && surface->w == painted_w_ &&
+                         surface->h == painted_h_ && fit.scale > 0 &&
+                         surface->format->BytesPerPixel == 4;
+  if (!rows_only) {
+    PaintAll(surface, fit);
+    SDL_UpdateWindowSurface(window_);
+    last_.whole = true;
+    last_.rows = has_frame_ ? kScreenHeight : 0;
+    last_.runs = 1;
+    return;
+  }
+  if (changed->count == 0) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (fit.scale > 0) {
-    DrawWhole(surface, fit);
-  } else {
-    DrawShrunk(surface, fit);
+  std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)>> rects;
+  for (int i = 0; i < changed->count; ++i) {
+    const RowRun run = changed->runs[i];
+    PaintRows(surface, fit, palette_, shown_, run.first, run.end);
+    rects[i] = SDL_Rect{fit.left, fit.top + run.first * fit.scale, fit.w,
+                        (run.end - run.first) * fit.scale};
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), changed->count);
+  last_.rows = changed->rows;
+  last_.runs = changed->count;
 }
 
-void SdlWindow::DrawWhole(SDL_Surface* surface, const PictureFit& fit) {
-  const int scale = fit.scale;
-  auto* base = static_cast<uint8_t*>(surface->pixels);
-  const size_t row_bytes = static_cast<size_t>(fit.w) * sizeof(uint32_t);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    uint8_t* first = base + static_cast<ptrdiff_t>(fit.top + y * scale) * surface->pitch;
-    auto* out = reinterpret_cast<uint32_t*>(first) + fit.left;
-    const uint8_t* src = shown_.pixels.data() + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const uint32_t v = lut_[src[x] & 0x0F];
-      for (int k = 0; k < scale; ++k) *out++ = v;
-    }
-    for (int k = 1; k < scale; ++k) {
-      std::memcpy(first + static_cast<ptrdiff_t>(k) * surface->pitch + fit.left * 4,
-                  first + fit.left * 4, row_bytes);
-    }
+// Border and picture, into a surface that may be new.
+void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  painted_ = surface;
+  painted_w_ = surface->w;
+  painted_h_ = surface->h;
+  if (!has_frame_ || fit.w == 0 || fit.h == 0) return;
+  if (surface->format->BytesPerPixel != 4) {
+    DrawConverted(surface);
+    return;
   }
-}
-
-// Smaller than the screen: each window pixel takes the screen pixel under its centre.
-void SdlWindow::DrawShrunk(SDL_Surface* surface, const PictureFit& fit) {
-  auto* base = static_cast<uint8_t*>(surface->pixels);
-  for (int y = 0; y < fit.h; ++y) {
-    auto* out =
-        reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(fit.top + y) * surface->pitch) +
-        fit.left;
-    const uint8_t* src =
-        shown_.pixels.data() + ShrunkSource(y, fit.h, kScreenHeight) * kScreenWidth;
-    for (int x = 0; x < fit.w; ++x) out[x] = lut_[src[ShrunkSource(x, fit.w, kScreenWidth)] & 0x0F];
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (fit.scale > 0) {
+    PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
+  } else {
+    PaintShrunk(surface, fit, palette_, shown_);
   }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 // A window surface that is not 32-bit (rare): SDL converts and scales.
@@ -180,7 +225,7 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
   }
   const PictureFit fit = FitPicture(surface->w, surface->h);
   SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};
-  if (fit.w > 0 && fit.h > 0) SDL_BlitScaled(frame, nullptr, surface, &dst);
+  SDL_BlitScaled(frame, nullptr, surface, &dst);
   SDL_FreeSurface(frame);
 }
 
@@ -239,7 +284,7 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
     }
   }
-  if (redraw) Draw();
+  if (redraw) Redraw();
   return open;
 }
 

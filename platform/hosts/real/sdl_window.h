@@ -7,11 +7,28 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/changed_rows.h"
 #include "platform/hosts/real/picture_fit.h"
+#include "platform/hosts/real/surface_paint.h"
+#include "platform/hosts/real/texture_picture.h"
 
 namespace platform {
+
+// How the window presents: the window surface (the processor converts and scales, the display
+// copies), or a texture that the GPU scales. LUMATREL_PRESENT=surface or =texture in the
+// environment forces one (texture even on a CPU rasteriser, for tests); otherwise the texture
+// where a hardware OpenGL renderer is had, the surface everywhere else.
+enum class PresentPath { kSurface, kTexture };
+
+// What the last present sent, for tests and benchmarks.
+struct PresentStats {
+  int rows = 0;        // screen rows converted
+  int runs = 0;        // rectangles sent
+  bool whole = false;  // the whole window (first frame, expose, resize, full-screen switch)
+};
 
 class SdlWindow {
  public:
@@ -29,9 +46,14 @@ class SdlWindow {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
-  // Shows the framebuffer now; costs only a compare when it equals the frame already shown.
-  // Never waits for the display's vertical blank: the caller paces.
+  // Shows the framebuffer now. Only the rows of bands marked drawn (fb.bands_drawn) are looked
+  // at, and of those only the rows that differ from the frame shown are converted and sent,
+  // adjacent rows as one rectangle. The caller clears the marks after. Never waits for the
+  // display's vertical blank: the caller paces.
   void Present(const Framebuffer& fb);
+
+  // Converts and sends the whole window again from the frame shown (as after an expose).
+  void Redraw();
 
   // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
   // presses (repeats too) go to on_key, except F11, which toggles full screen. False when the
@@ -43,21 +65,33 @@ class SdlWindow {
 
   // The SDL window itself while open (null when closed), for tests and diagnostics.
   SDL_Window* sdl_window() const { return window_; }
+  PresentPath path() const { return path_; }
+  // The GL_RENDERER string of the OpenGL renderer tried ("" when none was).
+  const std::string& gl_renderer() const { return texture_.gl_renderer(); }
+  const PresentStats& last_present() const { return last_; }
 
  private:
-  void Draw();
-  void DrawScaled(SDL_Surface* surface);
-  void DrawWhole(SDL_Surface* surface, const PictureFit& fit);
-  void DrawShrunk(SDL_Surface* surface, const PictureFit& fit);
+  bool OpenTexturePath(bool forced);
+  bool CreateWindow(Uint32 flags);
+  // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
+  void Draw(const ChangedRows* changed);
+  void DrawSurface(const ChangedRows* changed);
+  void PaintAll(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
   void ToggleFullscreen();
 
   SDL_Window* window_ = nullptr;
-  std::array<uint32_t, 16> lut_{};  // palette index -> window surface pixel
-  Uint32 lut_format_ = 0;
-  int drawn_w_ = -1;  // the surface size the border was painted for
-  int drawn_h_ = -1;
-  Framebuffer shown_;  // what the window shows, valid once has_frame_
+  PresentPath path_ = PresentPath::kSurface;
+  TexturePicture texture_;
+  SurfacePalette palette_{};  // palette index -> window surface pixel
+  Uint32 palette_format_ = 0;
+  SDL_Surface* painted_ = nullptr;  // the surface the whole picture was last painted into
+  int painted_w_ = -1;
+  int painted_h_ = -1;
+  bool whole_due_ = true;  // the next draw sends the whole window
+  Framebuffer shown_;      // the frame on display, valid once has_frame_ (its marks unused)
+  ChangedRows changed_;
+  PresentStats last_;
   bool has_frame_ = false;
   bool video_started_ = false;
   int windowed_w_ = 0;  // the size to return to from full screen

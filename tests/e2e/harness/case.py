@@ -18,6 +18,30 @@ from harness.xserver import XServer
 _names = itertools.count(1)
 
 
+def program_pid(pid):
+    """The program itself: pid, or the first of its descendants (under `make run`) that is
+    lumatrel; None when there is none."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, ValueError, IndexError):
+                pass
+    todo = [pid]
+    while todo:
+        p = todo.pop(0)
+        try:
+            if os.path.basename(os.readlink(f"/proc/{p}/exe")) == "lumatrel":
+                return p
+        except OSError:
+            pass
+        todo += children.get(p, [])
+    return None
+
+
 class E2ECase(unittest.TestCase):
     desktop = (1280, 1024)
     window_manager = False
@@ -83,7 +107,25 @@ class E2ECase(unittest.TestCase):
         if wid is None:
             self.fail_terminal(run, f"no window titled {window.TITLE!r} appeared")
         self.wait_picture(wid, "first picture", layout.probe_mismatches)
+        self.assert_present_path(run)
         return wid
+
+    def assert_present_path(self, run):
+        """The window presents by the path the suite forces (LUMATREL_PRESENT): OpenGL is loaded
+        on the texture path and only there. Unforced on a machine with no GPU device, OpenGL is
+        not even loaded."""
+        forced = os.environ.get("LUMATREL_PRESENT")
+        if forced not in ("texture", "surface"):
+            if os.path.exists("/dev/dri") or os.path.exists("/dev/nvidia0"):
+                return  # either path may be right here
+            forced = "surface"
+        pid = program_pid(run.pid())
+        if pid is None:
+            return
+        with open(f"/proc/{pid}/maps") as f:
+            gl = any(name in line for line in f for name in ("libGL.so", "libGLX", "_dri.so"))
+        self.assertEqual(gl, forced == "texture",
+                         f"presenting by {forced}, but OpenGL is {'' if gl else 'not '}loaded")
 
     def assert_exit(self, run, code, timeout=None):
         got = run.exit_code(timeout)

@@ -3,6 +3,7 @@
 The pane runs a small shell script that records the terminal's mode before and after, the
 process id, standard output and the exit code, so the test reads what the shell would show."""
 
+import os
 import pathlib
 import shlex
 import subprocess
@@ -58,6 +59,9 @@ class ProgramRun:
             f"cd {q(str(cwd))}",
             "unset " + " ".join(_CLEARED),
             f"export DISPLAY={q(display)}" if display else "unset DISPLAY",
+            # The window's presenting path, when the suite forces one.
+            (f"export LUMATREL_PRESENT={q(os.environ['LUMATREL_PRESENT'])}"
+             if os.environ.get("LUMATREL_PRESENT") else "unset LUMATREL_PRESENT"),
             # As in a login session; without it a failed Wayland probe prints to the terminal.
             f"export XDG_RUNTIME_DIR={q(str(runtime))}",
             f"tty > {q(str(d / 'tty.txt'))}",

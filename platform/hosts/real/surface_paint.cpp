@@ -1,0 +1,41 @@
+#include "platform/hosts/real/surface_paint.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace platform {
+
+void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
+               const Framebuffer& fb, int first, int end) {
+  const int scale = fit.scale;
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  const size_t row_bytes = static_cast<size_t>(fit.w) * sizeof(uint32_t);
+  const ptrdiff_t left = static_cast<ptrdiff_t>(fit.left) * 4;
+  for (int y = first; y < end; ++y) {
+    uint8_t* top = base + static_cast<ptrdiff_t>(fit.top + y * scale) * surface->pitch;
+    auto* out = reinterpret_cast<uint32_t*>(top + left);
+    const uint8_t* src = fb.pixels.data() + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint32_t v = palette[src[x] & 0x0F];
+      for (int k = 0; k < scale; ++k) *out++ = v;
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(top + static_cast<ptrdiff_t>(k) * surface->pitch + left, top + left, row_bytes);
+    }
+  }
+}
+
+void PaintShrunk(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
+                 const Framebuffer& fb) {
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < fit.h; ++y) {
+    auto* out =
+        reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(fit.top + y) * surface->pitch) +
+        fit.left;
+    const uint8_t* src = fb.pixels.data() + ShrunkSource(y, fit.h, kScreenHeight) * kScreenWidth;
+    for (int x = 0; x < fit.w; ++x)
+      out[x] = palette[src[ShrunkSource(x, fit.w, kScreenWidth)] & 0x0F];
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The picture converted and scaled into a 32-bit window surface, row by row: the software path
+// of the window, with no texture and no renderer in between.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/picture_fit.h"
+
+namespace platform {
+
+using SurfacePalette = std::array<uint32_t, 16>;  // palette index -> surface pixel
+
+// Rows first .. end - 1 of fb at the fit's whole scale (fit.scale >= 1). The surface is locked.
+void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
+               const Framebuffer& fb, int first, int end);
+// The whole picture scaled down (fit.scale == 0): each surface pixel takes the screen pixel under
+// its centre. The surface is locked.
+void PaintShrunk(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
+                 const Framebuffer& fb);
+
+}  // namespace platform
