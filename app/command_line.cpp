@@ -27,14 +27,36 @@ std::optional<UsageError> UntypableFile(std::string_view file) {
   return std::nullopt;
 }
 
+UsageError BadPace(std::string_view value) {
+  return Usage("--pace takes a number of samples per second (" +
+               std::to_string(platform::kLowestPace) + " to " +
+               std::to_string(platform::kHighestPace) + ") or 'full', not '" + std::string(value) +
+               "'");
+}
+
 }  // namespace
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine options;
   bool options_ended = false;
-  for (const std::string_view arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (!options_ended && arg == "--") {
       options_ended = true;
+    } else if (!options_ended && (arg == "--pace" || arg.starts_with("--pace="))) {
+      std::string_view value;
+      if (arg == "--pace") {
+        if (i + 1 == args.size())
+          return Usage("--pace needs a value (samples per second or 'full')");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      const auto pace = platform::ParsePace(value);
+      if (!pace) return BadPace(value);
+      options.pace = *pace;
+    } else if (!options_ended && arg == "--sound") {
+      options.sound = true;
     } else if (!options_ended && (arg == "--help" || arg == "--version")) {
       if (options.request == CommandLine::Request::kRun) {
         options.request =

@@ -9,10 +9,14 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/pace/pace_ladder.h"
+
 struct CommandLine {
   enum class Request { kRun, kHelp, kVersion };
-  Request request = Request::kRun;  // the first of --help and --version given
-  std::optional<std::string> file;  // FILE, typed at the prompt ("": the empty name)
+  std::optional<platform::Pace> pace;  // --pace N|full; none: by the kind of input
+  bool sound = false;                  // --sound: sound on from the start
+  Request request = Request::kRun;     // the first of --help and --version given
+  std::optional<std::string> file;     // FILE, typed at the prompt ("": the empty name)
 };
 
 struct UsageError {

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText());
 
   platform::RealHost host;
+  host.SetStartingPace(options.pace);
+  host.SetSound(options.sound);
   if (!host.Start()) {
     // Keys come only from a terminal; without one the program would wait for ever.
     std::fprintf(stderr, "lumatrel: no controlling terminal (%s); run it from a terminal\n",

@@ -46,7 +46,9 @@ def now():
 class Program:
     """lumatrel with a pseudo-terminal as its console; stdin_fd replaces its standard input."""
 
-    def __init__(self, binary, cwd, stdin_fd=None, args=(), env=None):
+    def __init__(self, binary, cwd, stdin_fd=None, args=("--pace", "full"), env=None):
+        """args: the command line; flat out unless told otherwise, for most figures here are of
+        the loop and the window, not of the pace."""
         self.started = now()
         pid, fd = pty.fork()
         if pid == 0:
@@ -217,7 +219,9 @@ class Window:
 
     def find(self, w):
         try:
-            if w.get_wm_name() == "Lumatrel" and w.get_attributes().map_state == X.IsViewable:
+            name = w.get_wm_name() or ""
+            if (name == "Lumatrel" or name.startswith("Lumatrel - ")) and \
+                    w.get_attributes().map_state == X.IsViewable:
                 return w
             for child in w.query_tree().children:
                 found = self.find(child)

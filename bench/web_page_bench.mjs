@@ -1,6 +1,6 @@
-// The program's speed in the page: a scripted run of N passes at full pace in headless Chromium,
-// timed inside the page from the Enter that ends the name to the end of the run.
-//   node bench/web_page_bench.mjs build-web SAMPLE_FILE [PASSES]
+// The program's speed in the page: a scripted run of N passes in headless Chromium at a pace
+// (default full), timed inside the page from the Enter that ends the name to the end of the run.
+//   node bench/web_page_bench.mjs build-web SAMPLE_FILE [PASSES [PACE]]
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -12,7 +12,7 @@ import { serve } from '../web/serve.mjs';
 const require = createRequire(new URL('../web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, sample, passesArg] = process.argv.slice(2);
+const [pageDir, sample, passesArg, pace = 'full'] = process.argv.slice(2);
 const passes = Number(passesArg || 500000);
 const chromium = process.env.CHROMIUM
   || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
@@ -24,7 +24,7 @@ const server = await serve(resolve(pageDir), 0);
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/?passes=${passes}`);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?passes=${passes}&pace=${pace}`);
   await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
   // Dropped on the page: the page types the file's name at the prompt.
   const name = basename(sample);
@@ -40,7 +40,7 @@ try {
   const r = await page.evaluate(() => ({ ms: performance.now() - benchStart, frames: lumatrel.frames,
     ended: lumatrel.ended.ending }));
   const seconds = r.ms / 1000;
-  console.log(`${passes} passes in ${seconds.toFixed(2)} s: ${Math.round(passes / seconds)} passes/s, ` +
+  console.log(`pace ${pace}: ${passes} passes in ${seconds.toFixed(2)} s: ${Math.round(passes / seconds)} passes/s, ` +
     `${r.frames} frames (${(r.frames / seconds).toFixed(1)}/s), ended ${r.ended}`);
 } finally {
   await browser.close();

@@ -59,9 +59,14 @@ class Host {
   virtual void ShowUserScreen() {}
 
   // The acquisition loop's markers (platform::LoopStarts and PassStarts): before the sample file
-  // is opened, and at the start of each pass.
+  // is opened, and at the start of each pass. The real host paces the loop at each pass.
   virtual void LoopStarts() {}
   virtual void PassStarts() {}
+
+  // The file services' first read from a handle: where the samples come from. `name` is the
+  // name it was opened by (empty for standard input); `regular` tells a regular file, which
+  // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
+  virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,

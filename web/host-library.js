@@ -1,6 +1,6 @@
 // The page side of platform/hosts/browser/page.h, linked into lumatrel.js. Each call goes to the
-// page object handed to createLumatrel ({page: ...}); the two waits give the browser its thread
-// through Asyncify and wake the program when the page calls back.
+// page object handed to createLumatrel ({page: ...}); the wait gives the browser its thread
+// through Asyncify and wakes the program when the page calls back.
 mergeInto(LibraryManager.library, {
   lumatrel_page_now: function() {
     return performance.now();
@@ -10,10 +10,8 @@ mergeInto(LibraryManager.library, {
       Module['page'].wait(ms, !!wakeOnNews, wakeUp);
     });
   },
-  lumatrel_page_next_frame: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      Module['page'].nextFrame(wakeUp);
-    });
+  lumatrel_page_refresh_hz: function() {
+    return Module['page'].refreshHz();
   },
   lumatrel_page_text: function(bytes, count) {
     Module['page'].text(HEAPU8.slice(bytes, bytes + count));
@@ -29,6 +27,9 @@ mergeInto(LibraryManager.library, {
   },
   lumatrel_page_mic_readable: function() {
     return Module['page'].micReadable() ? 1 : 0;
+  },
+  lumatrel_page_title: function(title) {
+    Module['page'].title(UTF8ToString(title));
   },
   lumatrel_page_held: function(pass) {
     Module['page'].held(pass);

@@ -9,9 +9,11 @@ const screenBox = $('screen');
 const textScreen = new TextScreen($('text-screen'));
 const picture = new Picture($('picture'));
 
-// Scripted runs for tests (?passes=N&hold=P,P...), as the replay tool's --passes and keys at passes.
+// The pace as on the desktop (?pace=N|full); scripted runs for tests (?passes=N&hold=P,P...), as
+// the replay tool's --passes and keys at passes.
 const query = new URLSearchParams(location.search);
 const programArguments = [];
+if (query.has('pace')) programArguments.push('--pace', query.get('pace'));
 if (query.has('passes')) programArguments.push('--passes', query.get('passes'));
 for (const p of (query.get('hold') || '').split(',').filter(Boolean)) programArguments.push('--hold', p);
 
@@ -65,6 +67,21 @@ function showGraphics(on) {
   return true;
 }
 
+// The display's refresh rate, from the intervals of the page's first frames (the median, so a
+// slow first frame does not count).
+let refreshHz = 60;
+{
+  const times = [];
+  const frame = (t) => {
+    times.push(t);
+    if (times.length < 12) { requestAnimationFrame(frame); return; }
+    const gaps = times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b);
+    const gap = gaps[Math.floor(gaps.length / 2)];
+    if (gap > 2 && gap < 100) refreshHz = 1000 / gap;
+  };
+  requestAnimationFrame(frame);
+}
+
 function fit() {
   const box = screenBox.getBoundingClientRect();
   picture.fit(box.width, box.height);
@@ -77,12 +94,7 @@ const page = {
     if (ms <= 0) soon(wait.done);
     else wait.timer = setTimeout(wait.done, ms);
   },
-  // The display's next frame; a hidden page has none, so a timer stands in.
-  nextFrame(wakeUp) {
-    const wait = startWait(wakeUp, false);
-    wait.frame = requestAnimationFrame(wait.done);
-    wait.timer = setTimeout(wait.done, 100);
-  },
+  refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
   present(indices, firstRow, rows) {
@@ -92,6 +104,11 @@ const page = {
   micStart() { microphone.start(); },
   micReadable() { return microphone.readable(); },
   held(pass) { lumatrel.held = pass; },
+  // What the host shows of itself: the file, the pace and its keys, a wait for data.
+  title(text) {
+    document.title = text;
+    $('host-line').textContent = text.replace(/^Lumatrel( - )?/, '');
+  },
   ended(code, ending) { finish(code, ending); },
 };
 
@@ -125,6 +142,8 @@ function start() {
   lumatrel.ended = null;
   lumatrel.held = null;
   lumatrel.frames = 0;
+  document.title = 'Lumatrel';
+  $('host-line').textContent = '';
   sawGraphics = false;
   textScreen.reset();
   picture.clear();
@@ -150,23 +169,20 @@ function start() {
   });
 }
 
-// Keys by physical position, through the PC keyboard's table in the program.
+// Keys by physical position, through the PC keyboard's table in the program; the host's own
+// keys (the pace, full screen) from the same table.
 function onKeyDown(event) {
-  if (event.code === 'F11' && !event.ctrlKey && !event.altKey && !event.shiftKey) {
-    event.preventDefault();
-    toggleFullScreen();
-    return;
-  }
   if (!running || !program) return;
   const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-    (event.getModifierState('NumLock') ? 8 : 0);
+    (event.getModifierState('NumLock') ? 8 : 0) | (event.repeat ? 16 : 0);
   writeString(event.code, keyText, 64);
   writeString(event.key, keyText + 64, 64);
-  if (program._lumatrel_key(keyText, keyText + 64, mods)) {
-    event.preventDefault();
-    event.stopPropagation();
-    news();
-  }
+  const taken = program._lumatrel_key(keyText, keyText + 64, mods);
+  if (taken === 0) return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (taken === 2) toggleFullScreen();
+  news();
 }
 window.addEventListener('keydown', onKeyDown, true);
 

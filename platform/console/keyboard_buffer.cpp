@@ -11,7 +11,7 @@ bool g_break = false;
 }  // namespace
 
 void PushKeyEvent(const KeyEvent& event) {
-  if (event.kind == KeyEvent::Kind::kNothing) return;
+  if (event.kind == KeyEvent::Kind::kNothing || event.kind == KeyEvent::Kind::kHost) return;
   if (event.kind == KeyEvent::Kind::kBreak) g_break = true;
   if (KeyBufferCount == kKeyBufferSize) return;
   g_ring[(g_head + KeyBufferCount) % kKeyBufferSize] = event.stroke;

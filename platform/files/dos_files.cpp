@@ -22,17 +22,42 @@ namespace {
 // everything else waits for readiness first.
 enum class Kind : uint8_t { kNotOpenedHere, kRegular, kStream };
 
-std::vector<Kind> g_kinds;
+struct Handle {
+  Kind kind = Kind::kNotOpenedHere;
+  bool told = false;  // the host knows what this handle reads
+  std::string name;
+};
 
-Kind KindOf(int handle) {
-  if (handle < 0 || static_cast<size_t>(handle) >= g_kinds.size()) return Kind::kNotOpenedHere;
-  return g_kinds[handle];
+std::vector<Handle> g_handles;
+
+Handle& Record(int handle) {
+  if (static_cast<size_t>(handle) >= g_handles.size()) g_handles.resize(handle + 1);
+  return g_handles[handle];
 }
 
-void Remember(int handle, Kind kind) {
-  if (static_cast<size_t>(handle) >= g_kinds.size())
-    g_kinds.resize(handle + 1, Kind::kNotOpenedHere);
-  g_kinds[handle] = kind;
+Kind KindOf(int handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= g_handles.size()) return Kind::kNotOpenedHere;
+  return g_handles[handle].kind;
+}
+
+void Remember(int handle, Kind kind, const char* name = "") {
+  Handle& h = Record(handle);
+  h.kind = kind;
+  h.told = false;
+  h.name = name;
+}
+
+// The host learns at the first read what the samples come from (it paces a file, not a pipe).
+void TellHost(int handle, Kind kind) {
+  Handle& h = Record(handle);
+  if (h.told) return;
+  h.told = true;
+  bool regular = kind == Kind::kRegular;
+  if (kind == Kind::kNotOpenedHere) {
+    struct stat st;
+    regular = fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+  }
+  CurrentHost().InputBegins(h.name, regular);
 }
 
 bool IsStandardHandle(int handle) {
@@ -133,7 +158,7 @@ int DosOpenRead(const char* name, int* handle) {
   fd = AboveStandardHandles(fd);
   if (fd < 0) return DosErrorFromErrno(errno);
 
-  Remember(fd, kind);
+  Remember(fd, kind, name);
   *handle = fd;
   return 0;
 }
@@ -146,6 +171,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
     if (!IsStandardHandle(handle) || fcntl(handle, F_GETFD) < 0) return kDosInvalidHandle;
   }
   if (count <= 0) return 0;
+  TellHost(handle, kind);
   if (handle == 0 && kind == Kind::kNotOpenedHere && CurrentHost().StandardInputIsConsole()) {
     *got = ReadConsoleDevice(buffer, count);
     return 0;

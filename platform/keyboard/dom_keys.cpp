@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/keyboard/host_keys.h"
+
 namespace platform {
 namespace {
 
@@ -128,6 +130,8 @@ std::optional<PcKey> DomKeyAt(std::string_view code) {
 KeyEvent DomKeyEvent(std::string_view code, std::string_view key, KeyMods mods, bool num_lock) {
   const auto position = DomKeyAt(code);
   if (!position) return {};
+  // The host's own keys come first, as in the window; none of them is a letter.
+  if (HostKeyOf(*position, mods) != HostKey::kNone) return KeyPressEvent(*position, mods);
   char letter = 0;
   if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
     letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));

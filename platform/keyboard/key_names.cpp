@@ -115,6 +115,7 @@ std::optional<KeyEvent> RawCode(std::string_view digits) {
 std::string Describe(const KeyEvent& event) {
   switch (event.kind) {
     case KeyEvent::Kind::kNothing:
+    case KeyEvent::Kind::kHost:
       return "-";
     case KeyEvent::Kind::kBreak:
       return std::to_string(event.stroke.ascii) + " break";

@@ -10,15 +10,26 @@ struct Keystroke {
   uint8_t scan = 0;
 };
 
-// What a key press delivers to the program's keyboard buffer.
+// The keys a host keeps for itself: they deliver nothing on a PC keyboard (host_keys.h).
+enum class HostKey : uint8_t {
+  kNone,
+  kFullScreen,  // F11, Alt+Enter
+  kSlower,      // Ctrl+F11: the pace one step down
+  kFaster,      // Ctrl+F12: the pace one step up
+  kSound,       // F12: sound on or off
+};
+
+// What a key press delivers to the program's keyboard buffer, or to the host.
 struct KeyEvent {
   enum class Kind : uint8_t {
     kNothing,    // keys only the enhanced read reports (F11, F12, ...): nothing enters
     kKeystroke,  // an ordinary or extended keystroke
     kBreak,      // Ctrl+Break: the character 3 enters and the break flag is raised
+    kHost,       // a host key (`host`): the host acts on it; nothing enters
   };
   Kind kind = Kind::kNothing;
   Keystroke stroke;
+  HostKey host = HostKey::kNone;
 };
 
 inline bool operator==(Keystroke a, Keystroke b) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
@@ -143,6 +144,8 @@ KeyEvent SdlKeyEvent(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod) {
                      .ctrl = (mod & KMOD_CTRL) != 0,
                      .alt = (mod & KMOD_ALT) != 0};
   const bool num_lock = (mod & KMOD_NUM) != 0;
+  // The host's own keys come first; none of them is a letter of any layout.
+  if (HostKeyOf(*position, mods) != HostKey::kNone) return KeyPressEvent(*position, mods);
   const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
   return LayoutKeyEvent(*position, letter, mods, num_lock);
 }

@@ -1,4 +1,5 @@
-"""A large desktop: the window at the largest whole scale that fits, sharp, and F11 full screen.
+"""A large desktop: the window at the largest whole scale that fits, sharp, and F11 or Alt+Enter
+full screen.
 
 This desktop has a (small) window manager, which is what answers a full-screen request."""
 
@@ -62,6 +63,13 @@ class LargeDesktopTest(E2ECase):
         window.press(self.x, wid, "F11")
         self.assert_geometry(wid, (1280, 960), "after the second F11")
         self.wait_picture(wid, "windowed-again", sharp_layout_mismatches)
+
+        # Alt+Enter does the same, as in PC emulators; the program sees neither key.
+        window.press(self.x, wid, "alt+Return")
+        self.assert_geometry(wid, DESKTOP, "after Alt+Enter")
+        window.press(self.x, wid, "alt+Return")
+        self.assert_geometry(wid, (1280, 960), "after the second Alt+Enter")
+        self.wait_picture(wid, "windowed-after-alt-enter", sharp_layout_mismatches)
 
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)

@@ -9,6 +9,7 @@ namespace {
 
 using keyboard_test::Break;
 using keyboard_test::Extended;
+using keyboard_test::Host;
 using keyboard_test::Key;
 using keyboard_test::Nothing;
 using keyboard_test::Show;
@@ -46,8 +47,9 @@ TEST(DomKeyEvent, KeysByPhysicalCode) {
       {"PageDown", "PageDown", kNone, false, Extended(81)},
       {"F8", "F8", kNone, false, Extended(66)},
       {"F9", "F9", kNone, false, Extended(67)},
-      {"F11", "F11", kNone, false, Nothing()},
-      {"F12", "F12", kCtrl, false, Nothing()},
+      {"F11", "F11", kNone, false, Host(platform::HostKey::kFullScreen)},
+      {"F12", "F12", kCtrl, false, Host(platform::HostKey::kFaster)},
+      {"F12", "F12", kAlt, false, Nothing()},
       {"Pause", "Pause", kCtrl, false, Break()},
       {"Numpad2", "ArrowDown", kNone, false, Extended(80)},
       {"Numpad2", "2", kNone, true, Key('2', 0x50)},

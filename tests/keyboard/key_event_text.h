@@ -25,6 +25,13 @@ inline KeyEvent Nothing() {
   return {};
 }
 
+inline KeyEvent Host(platform::HostKey key) {
+  KeyEvent event;
+  event.kind = KeyEvent::Kind::kHost;
+  event.host = key;
+  return event;
+}
+
 inline KeyEvent Break() {
   KeyEvent event;
   event.kind = KeyEvent::Kind::kBreak;
@@ -36,6 +43,8 @@ inline std::string Show(const KeyEvent& event) {
   switch (event.kind) {
     case KeyEvent::Kind::kNothing:
       return "nothing";
+    case KeyEvent::Kind::kHost:
+      return "host key " + std::to_string(static_cast<int>(event.host));
     case KeyEvent::Kind::kBreak:
       return "break " + std::to_string(event.stroke.ascii) + "/" +
              std::to_string(event.stroke.scan);

@@ -121,6 +121,9 @@ TEST(KeyListLines, EveryListedNameParsesToWhatItsLineSays) {
       case KeyEvent::Kind::kNothing:
         said = "-";
         break;
+      case KeyEvent::Kind::kHost:
+        said = "host";  // script keys are the program's; none is the host's
+        break;
       case KeyEvent::Kind::kBreak:
         said = std::to_string(event->stroke.ascii) + " break";
         break;

@@ -8,9 +8,11 @@ namespace {
 
 using keyboard_test::Break;
 using keyboard_test::Extended;
+using keyboard_test::Host;
 using keyboard_test::Key;
 using keyboard_test::Nothing;
 using keyboard_test::Show;
+using platform::HostKey;
 using platform::KeyEvent;
 using platform::SdlKeyEvent;
 
@@ -52,8 +54,10 @@ TEST(SdlKeyEvent, ExtendedKeys) {
       {"Shift+F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, Extended(84)},
       {"Ctrl+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL, Extended(98)},
       {"Alt+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LALT, Extended(113)},
-      {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, Nothing()},
-      {"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, Nothing()},
+      {"F11 is the host's", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, Host(HostKey::kFullScreen)},
+      {"F12 is the host's", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, Host(HostKey::kSound)},
+      {"Shift+F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_LSHIFT, Nothing()},
+      {"Alt+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, Nothing()},
       {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, Extended(77)},
       {"Ctrl+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL, Extended(116)},
       {"Ctrl+Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, Nothing()},

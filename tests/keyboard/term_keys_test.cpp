@@ -103,6 +103,8 @@ TEST(TermKeyDecoder, XtermFunctionKeys) {
                            {"F10", "\x1b[21~", {Extended(68)}},
                            {"F11 gives nothing", "\x1b[23~", {}},
                            {"F12 gives nothing", "\x1b[24~", {}},
+                           {"Shift+F11 gives nothing", "\x1b[23;2~", {}},
+                           {"Alt+F12 gives nothing", "\x1b[24;3~", {}},
                            {"Shift+F1", "\x1b[1;2P", {Extended(84)}},
                            {"Shift+F2", "\x1b[1;2Q", {Extended(85)}},
                            {"Shift+F10", "\x1b[21;2~", {Extended(93)}},

@@ -2,12 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
 std::variant<CommandLine, UsageError> Parse(std::vector<std::string_view> args) {
   return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+TEST(CommandLine, Options) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<platform::Pace> pace;
+    bool sound;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, false},
+      {{"--pace", "500"}, 500, false},
+      {{"--pace=full"}, platform::kFullPace, false},
+      {{"--pace", "full", "--sound"}, platform::kFullPace, true},
+      {{"--sound"}, std::nullopt, true},
+      {{"--pace", "500", "--pace", "1000"}, 1000, false},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(std::get<CommandLine>(parsed).pace, c.pace);
+    EXPECT_EQ(std::get<CommandLine>(parsed).sound, c.sound);
+  }
 }
 
 TEST(CommandLine, UsageErrorsNameTheArgumentAndPointToHelp) {
@@ -17,11 +41,19 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAndPointToHelp) {
   };
   const std::string too_long(127, 'n');
   const Case cases[] = {
+      {{"--pace"}, "--pace needs a value"},
+      {{"--pace", "fast"}, "'fast'"},
+      {{"--pace", "0"}, "'0'"},
+      {{"--pace", "-3"}, "'-3'"},
+      {{"--pace="}, "''"},
+      {{"--pace", "8000x"}, "'8000x'"},
+      {{"--pace", "100000001"}, "'100000001'"},
       {{"--speed"}, "unknown option '--speed'"},
+      {{"--sound=yes"}, "unknown option '--sound=yes'"},
       {{"-p"}, "unknown option '-p'"},
-      {{"-x", "--", "a"}, "unknown option '-x'"},  // -- ends the options only after it
       {{"a", "b"}, "unexpected argument 'b'"},
       {{"--", "a", "--"}, "unexpected argument '--'"},
+      {{"-x", "--", "a"}, "unknown option '-x'"},  // -- ends the options only after it
       {{too_long}, "FILE has 127 characters, the prompt takes 126"},
       {{"a\tb"}, "control code 9"},
       {{"a\x7f"}, "control code 127"},
@@ -53,6 +85,8 @@ TEST(CommandLine, FileIsTypedAtThePrompt) {
       {{"--", "--help"}, "--help"},
       {{"-"}, "-"},                // a name like any other
       {{"a b.voc "}, "a b.voc "},  // blanks are the name's own
+      {{"--pace", "500", "a.voc", "--sound"}, "a.voc"},
+      {{"--", "--pace"}, "--pace"},
       {{longest}, longest},
       {{"\xc3\xa4.voc"}, "\xc3\xa4.voc"},  // bytes from 0x80 on are typed as they come
   };

@@ -362,27 +362,27 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
     });
 
-TEST_F(SdlWindowTest, F11TogglesFullScreenAndIsNotPassedOn) {
+TEST_F(SdlWindowTest, ToggleFullscreenAndBack) {
   const Framebuffer fb = TestPattern();
   window_.Present(fb);
   const Rect windowed = SdlSize();
   SDL_Rect bounds;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
 
-  // Down follows F11, so once Down has arrived F11 would have too.
-  Keys("key F11 Down");
-  ASSERT_TRUE(PumpUntil([&] { return !keys_.empty(); }));
-  EXPECT_EQ(keys_.front().scancode, SDL_SCANCODE_DOWN);
+  window_.ToggleFullscreen();
   EXPECT_TRUE(IsFullscreen());
   ASSERT_TRUE(PumpUntil([&] { return SdlSize().w == bounds.w && SdlSize().h == bounds.h; }));
 
-  keys_.clear();
-  Keys("key F11 Down");
-  ASSERT_TRUE(PumpUntil([&] { return !keys_.empty(); }));
-  EXPECT_EQ(keys_.front().scancode, SDL_SCANCODE_DOWN);
+  window_.ToggleFullscreen();
   EXPECT_FALSE(IsFullscreen());
   EXPECT_TRUE(PumpUntil([&] { return SdlSize().w == windowed.w && SdlSize().h == windowed.h; }));
   EXPECT_EQ(WaitForPicture(fb), "");
+}
+
+TEST_F(SdlWindowTest, TitleIsSet) {
+  window_.SetTitle("Lumatrel - VOICE.VOC - 8000 samples/s (Ctrl+F11/F12)");
+  EXPECT_STREQ(SDL_GetWindowTitle(window_.sdl_window()),
+               "Lumatrel - VOICE.VOC - 8000 samples/s (Ctrl+F11/F12)");
 }
 
 TEST_F(SdlWindowTest, HeldKeyRepeatsReachOnKey) {
@@ -425,7 +425,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlWindowKeyTest,
                          ::testing::Values(KeyCase{"Down", SDL_SCANCODE_DOWN, 0},
                                            KeyCase{"Escape", SDL_SCANCODE_ESCAPE, 0},
                                            KeyCase{"F10", SDL_SCANCODE_F10, 0},
+                                           KeyCase{"F11", SDL_SCANCODE_F11, 0},
                                            KeyCase{"F12", SDL_SCANCODE_F12, 0},
+                                           KeyCase{"alt+Return", SDL_SCANCODE_RETURN, KMOD_ALT},
                                            KeyCase{"ctrl+c", SDL_SCANCODE_C, KMOD_CTRL},
                                            KeyCase{"shift+Tab", SDL_SCANCODE_TAB, KMOD_SHIFT},
                                            KeyCase{"alt+x", SDL_SCANCODE_X, KMOD_ALT}),

@@ -202,6 +202,25 @@ const CASES = [
     ending: 'passes',
   },
   {
+    what: 'the pace keys (Ctrl+F12 faster, Ctrl+F11 slower) change the title, and enter nothing',
+    passes: 400,
+    holds: {
+      100: async (page) => {
+        check('a file starts at 8000 samples/s', (await page.title()) === `Lumatrel - ${NAME} - 8000 samples/s (Ctrl+F11/F12)`,
+          await page.title());
+        await pressCode(page, 'Control+F12');
+        check('Ctrl+F12: one rung up', (await page.title()).includes('16000 samples/s'), await page.title());
+      },
+      200: async (page) => {
+        await pressCode(page, 'Control+F11');
+        await pressCode(page, 'Control+F11');
+        check('Ctrl+F11 twice: two rungs down', (await page.title()).includes(' 4000 samples/s'), await page.title());
+      },
+    },
+    replay: ['--passes', '400'],
+    ending: 'passes',
+  },
+  {
     what: 'both panels off: nothing drawn, and the loop runs on (it is not waiting for a key)',
     passes: 6000, holds: { 100: press('KeyB', 'KeyT'), 5000: press('KeyT') },
     replay: ['--key', '100:b', '--key', '100:t', '--key', '5000:t', '--passes', '6000'],
@@ -283,6 +302,21 @@ try {
     await until(page, () => lumatrel.ended !== null);
     const shown = await page.evaluate(() => ({ pixels: lumatrel.pixels() }));
     samePicture(shown, replay(['--line', NAME, '--passes', '400']));
+    await page.close();
+  }
+
+  console.log('case: F11 and Alt+Enter: the page\'s full screen on and off, nothing typed');
+  {
+    const page = await openPage(browser, url, 'passes=10');
+    const shown = async () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await pressCode(page, 'F11');
+    await until(page, () => document.fullscreenElement !== null);
+    check('F11: the screen fills the display', (await shown()) === 'screen', await shown());
+    await pressCode(page, 'Alt+Enter');
+    await until(page, () => document.fullscreenElement === null);
+    check('Alt+Enter: back', (await shown()) === null);
+    const prompt = (await page.evaluate(() => lumatrel.screen())).lines[10];
+    check('nothing typed at the prompt', prompt.endsWith('>'), prompt);
     await page.close();
   }
 

@@ -12,13 +12,13 @@ namespace platform {
 
 namespace {
 
-// A frame is shown at most this often; the display's own frames pace the yields.
-constexpr double kFrameMs = 1000.0 / 60;
 // A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
 constexpr double kLateFrameMs = 4;
 // How long one rest lasts while the program waits for a key or for data (a key or data wakes
 // it earlier).
 constexpr int kIdleSliceMs = 50;
+// A wait for data this long is told in the title.
+constexpr double kNoticeWaitMs = 500;
 
 bool KeyBufferHasRoom() {
   return KeystrokesWaiting() < kKeyBufferSize;
@@ -82,14 +82,16 @@ void BrowserHost::PresentIfChanged() {
   ScreenChanged = false;
 }
 
-void BrowserHost::FrameIfDue(double slack_ms) {
-  const double now = lumatrel_page_now();
-  if (now < next_frame_ms_ + slack_ms) return;
-  // The picture is shown, then the browser has its thread until the display's next frame:
-  // page events (keys, files, the microphone) are handled there.
+void BrowserHost::ShowFrame() {
+  // The picture goes on the canvas, then the browser has its thread for a moment: it shows the
+  // canvas at its next frame and handles the page's events (keys, files, the microphone).
   PresentIfChanged();
-  lumatrel_page_next_frame();
-  next_frame_ms_ = std::max(next_frame_ms_ + kFrameMs, lumatrel_page_now());
+  lumatrel_page_wait(0, 0);
+  next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, lumatrel_page_now());
+}
+
+void BrowserHost::FrameIfDue(double slack_ms) {
+  if (lumatrel_page_now() >= next_frame_ms_ + slack_ms) ShowFrame();
 }
 
 void BrowserHost::PollKeys() {
@@ -97,6 +99,13 @@ void BrowserHost::PollKeys() {
   // Called once a pass: the clock is read only every 64th call.
   if ((++poll_count_ & 63) != 0) return;
   FrameIfDue(kLateFrameMs);
+}
+
+// The program waited (the pause, a sweep end's wait, data, a hold): the pace goes on from now.
+void BrowserHost::WaitEnded() {
+  const double now = lumatrel_page_now();
+  next_frame_ms_ = std::max(next_frame_ms_, now);
+  pacer_.Restart(PageNs(now));
 }
 
 void BrowserHost::IdleWait() {
@@ -109,7 +118,7 @@ void BrowserHost::IdleWait() {
   }
   PresentIfChanged();
   lumatrel_page_wait(kIdleSliceMs, 1);
-  next_frame_ms_ = lumatrel_page_now();
+  WaitEnded();
 }
 
 void BrowserHost::Delay(unsigned ms) {
@@ -120,13 +129,15 @@ void BrowserHost::Delay(unsigned ms) {
   }
   PresentIfChanged();
   lumatrel_page_wait(static_cast<int>(ms), 0);
-  next_frame_ms_ = lumatrel_page_now();
+  WaitEnded();
 }
 
 bool BrowserHost::OpenGraphics() {
   if (!lumatrel_page_show_graphics(1)) return false;
   graphics_open_ = true;
+  frame_ms_ = 1000.0 / lumatrel_page_refresh_hz();
   next_frame_ms_ = lumatrel_page_now();
+  ShowTitle();
   return true;
 }
 
@@ -146,14 +157,26 @@ void BrowserHost::WaitReadable(int fd) {
   }
   // The microphone's data comes in small blocks, each a wake-up: the picture is shown at the
   // frame rate, not at every block.
+  if (lumatrel_page_mic_readable()) return;
+  const double started = lumatrel_page_now();
   while (!lumatrel_page_mic_readable() && !BreakRaised()) {
     const double now = lumatrel_page_now();
     if (now >= next_frame_ms_) {
       PresentIfChanged();
-      next_frame_ms_ = now + kFrameMs;
+      next_frame_ms_ = now + frame_ms_;
+    }
+    if (!waiting_for_data_ && now - started > kNoticeWaitMs) {
+      // A silent microphone: the title says why nothing moves.
+      waiting_for_data_ = true;
+      ShowTitle();
     }
     lumatrel_page_wait(kIdleSliceMs, 1);
   }
+  if (waiting_for_data_) {
+    waiting_for_data_ = false;
+    ShowTitle();
+  }
+  WaitEnded();
 }
 
 void BrowserHost::LoopStarts() {
@@ -166,7 +189,7 @@ void BrowserHost::Hold(long pass) {
   held_ = true;
   lumatrel_page_held(pass);
   while (held_) lumatrel_page_wait(kIdleSliceMs, 1);
-  next_frame_ms_ = lumatrel_page_now();
+  WaitEnded();
 }
 
 void BrowserHost::PassStarts() {
@@ -177,6 +200,7 @@ void BrowserHost::PassStarts() {
     ++next_hold_;
     Hold(passes_started_);
   }
+  if (pacer_.PassStarts()) KeepPace();
 }
 
 }  // namespace platform

@@ -1,14 +1,18 @@
 // The browser host: the text screen in the page's terminal widget, the picture on its canvas,
 // keys from the page's key events (pushed in by page_exports.cpp while the program waits), the
-// microphone as standard input. The program's loop runs flat out between frames; at each frame
-// the host shows the picture and gives the browser its thread until the display's next frame.
+// microphone as standard input. The loop runs at a pace (passes per second), giving the browser
+// its thread while ahead; at the display's refresh rate the host puts the picture on the canvas
+// and gives the browser its thread for a moment (it shows the canvas at its next frame).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keyboard/keystroke.h"
+#include "platform/pace/pacer.h"
 
 namespace platform {
 
@@ -37,6 +41,14 @@ class BrowserHost final : public Host {
   void WaitReadable(int fd) override;
   void LoopStarts() override;
   void PassStarts() override;
+  void InputBegins(std::string_view name, bool regular) override;
+
+  // The pace the samples start at; none: by what they come from (a file kFilePace, the
+  // microphone full, as the desktop's pipe).
+  void SetStartingPace(std::optional<Pace> pace) { starting_pace_ = pace; }
+  // A host key from the page (the pace's; full screen is the page's own). A held key's repeats
+  // step the pace on.
+  void OnHostKey(HostKey key);
 
   // Shows the picture if it changed since last shown (the end of a run).
   void PresentIfChanged();
@@ -49,8 +61,16 @@ class BrowserHost final : public Host {
 
  private:
   void TakeTyped();
+  void ShowFrame();
   void FrameIfDue(double slack_ms);
   void Hold(long pass);
+  void WaitEnded();
+
+  // The pace (browser_host_pace.cpp).
+  void KeepPace();
+  void ChangePace(Pace pace);
+  Pace CurrentPace() const;
+  void ShowTitle();
 
   BrowserScript script_;
   size_t next_hold_ = 0;
@@ -62,8 +82,16 @@ class BrowserHost final : public Host {
   bool mic_started_ = false;
   uint32_t poll_count_ = 0;
   double next_frame_ms_ = 0;
-  std::string typed_;  // not yet in the keyboard buffer
+  double frame_ms_ = 1000.0 / 60;  // the display's refresh period
+  std::string typed_;              // not yet in the keyboard buffer
   size_t typed_next_ = 0;
+
+  Pacer pacer_;
+  std::optional<Pace> starting_pace_;
+  bool source_known_ = false;
+  std::string source_name_;
+  bool waiting_for_data_ = false;
+  std::string shown_title_;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

@@ -12,8 +12,8 @@ double lumatrel_page_now();
 // Sleeps ms milliseconds, or until the page has news for the program (a key, microphone data, a
 // hold let go) when wake_on_news is set. ms 0 just yields.
 void lumatrel_page_wait(int ms, int wake_on_news);
-// Waits for the display's next frame.
-void lumatrel_page_next_frame();
+// The display's refresh rate as the page measured it (its frames' intervals); 60 until known.
+double lumatrel_page_refresh_hz();
 
 // Bytes for the text screen (the console's output, already laid out).
 void lumatrel_page_text(const char* bytes, int count);
@@ -29,8 +29,16 @@ void lumatrel_page_present(const uint8_t* pixels, int first_row, int rows);
 void lumatrel_page_mic_start();
 int lumatrel_page_mic_readable();
 
+// The page's title: what the host shows of itself (the file, the pace, a wait for data).
+void lumatrel_page_title(const char* title);
+
 // The scripted run holds at the start of pass `pass` until the page lets go (lumatrel_release).
 void lumatrel_page_held(long pass);
 // The run is over: the program's exit code and how it ended.
 void lumatrel_page_ended(int code, const char* ending);
+}
+
+// The page's clock in the nanoseconds the pace counts in.
+inline int64_t PageNs(double ms) {
+  return static_cast<int64_t>(ms * 1e6);
 }

@@ -9,21 +9,39 @@
 
 namespace {
 
-enum PageMods { kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8 };
+enum PageMods { kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8, kRepeat = 16 };
+// What the page does with the key afterwards.
+enum Taken { kNotOurs = 0, kTaken = 1, kFullScreen = 2 };
 
 }  // namespace
 
 extern "C" {
 
-// A keydown: KeyboardEvent.code and .key, and the PageMods held. Returns whether the key is one
-// of the PC keyboard's (the page then keeps the browser from acting on it).
+// A keydown: KeyboardEvent.code and .key, and the PageMods held. Returns a Taken: whether the
+// key is one of the PC keyboard's (the page then keeps the browser from acting on it), or the
+// host's full-screen key, which the page acts on.
 EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mods) {
   using namespace platform;
-  if (!DomKeyAt(code)) return 0;
+  if (!DomKeyAt(code)) return kNotOurs;
   const KeyMods held{
       .shift = (mods & kShift) != 0, .ctrl = (mods & kCtrl) != 0, .alt = (mods & kAlt) != 0};
-  PushKeyEvent(DomKeyEvent(code, key, held, (mods & kNumLock) != 0));
-  return 1;
+  const bool repeat = (mods & kRepeat) != 0;
+  const KeyEvent event = DomKeyEvent(code, key, held, (mods & kNumLock) != 0);
+  if (event.kind != KeyEvent::Kind::kHost) {
+    PushKeyEvent(event);
+    return kTaken;
+  }
+  switch (event.host) {
+    case HostKey::kFullScreen:
+      // A held key would flicker between the two modes.
+      return repeat ? kTaken : kFullScreen;
+    case HostKey::kSound:
+      return kNotOurs;  // the page has no sound: F12 stays the browser's
+    default:
+      // A held key's repeats step the pace on.
+      if (PageHost) PageHost->OnHostKey(event.host);
+      return kTaken;
+  }
 }
 
 // Text typed for the user, byte by byte as the US keys that type it.

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +15,10 @@
 #include "platform/console/text_screen.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
+#include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
+#include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
@@ -26,22 +27,16 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t kMs = 1'000'000;
 // Events are taken at least this often while the loop runs flat out.
 constexpr int64_t kPumpEveryNs = 1 * kMs;
-// A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
+// A frame that falls due waits this long beyond a sweep's drawing time for the sweep end.
 constexpr int64_t kLateFrameNs = 4 * kMs;
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
 
-int64_t NowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-void OnWindowKey(void*, const SDL_KeyboardEvent& key) {
-  PushKeyEvent(SdlKeyEvent(key.keysym.scancode, key.keysym.sym, key.keysym.mod));
+void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
+  static_cast<RealHost*>(host)->Deliver(
+      SdlKeyEvent(key.keysym.scancode, key.keysym.sym, key.keysym.mod), key.repeat != 0);
 }
 
 }  // namespace
@@ -104,6 +99,16 @@ void RealHost::TextMoveCursor(int row, int col) {
   TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
 }
 
+void RealHost::Deliver(const KeyEvent& event, bool repeat) {
+  if (event.kind != KeyEvent::Kind::kHost) {
+    PushKeyEvent(event);
+    return;
+  }
+  const bool steps = event.host == HostKey::kSlower || event.host == HostKey::kFaster;
+  // A held F11 would flicker between the two modes.
+  if (!repeat || steps) OnHostKey(event.host);
+}
+
 // Keys are taken from the terminal only while the keyboard buffer has room; the rest wait in the
 // terminal's own queue, so a pasted or typed-ahead name arrives whole.
 static bool KeyBufferHasRoom() {
@@ -132,7 +137,7 @@ void RealHost::ReadTerminal() {
   while (KeyBufferHasRoom()) {
     auto press = decoder_->Next();
     if (!press) break;
-    PushKeyEvent(EventOf(*press));
+    Deliver(KeyPressEvent(*press));
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
   if (int wait = decoder_->WaitMs(); wait > 0 && KeyBufferHasRoom()) {
@@ -140,7 +145,7 @@ void RealHost::ReadTerminal() {
     if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
     if (now >= esc_deadline_ns_) {
       esc_deadline_ns_ = 0;
-      if (auto press = decoder_->Flush()) PushKeyEvent(EventOf(*press));
+      if (auto press = decoder_->Flush()) Deliver(KeyPressEvent(*press));
     }
   }
 }
@@ -148,7 +153,7 @@ void RealHost::ReadTerminal() {
 void RealHost::PumpAll(int timeout_ms) {
   if (window_.IsOpen()) {
     // The window's events are waited for; the terminal is looked at after each wait.
-    if (!window_.Pump(timeout_ms, OnWindowKey, nullptr)) ProgramEnd(255, Ending::kBreak);
+    if (!window_.Pump(timeout_ms, OnWindowKey, this)) ProgramEnd(255, Ending::kBreak);
   } else if (timeout_ms > 0 && typed_ahead_.empty()) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
@@ -171,31 +176,62 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
   if (ScreenChanged && window_.IsOpen() && now >= next_frame_ns_ + slack_ns) Present(now);
 }
 
-void RealHost::PollKeys() {
-  // Called once a pass: the clock is read only every 64th call.
-  if ((++poll_count_ & 63) != 0) return;
-  int64_t now = NowNs();
+// A sweep drawn in less than a frame ends soon: the frame that falls due waits for the sweep
+// end (a Delay) and shows the sweep whole. A longer sweep is shown drawing across, like a beam.
+int64_t RealHost::FrameSlack() const {
+  return sweep_ns_ < frame_ns_ ? sweep_ns_ + kLateFrameNs : 0;
+}
+
+void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) PumpAll(0);
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
     if (ScreenChanged && window_.IsOpen()) Present(now);
   }
-  PresentIfDue(now, kLateFrameNs);
+  PresentIfDue(now, FrameSlack());
+}
+
+void RealHost::PollKeys() {
+  // Called once a pass: the clock is read only every 64th call.
+  if ((++poll_count_ & 63) != 0) return;
+  Tick(NowNs());
 }
 
 void RealHost::IdleWait() {
-  PresentIfDue(NowNs(), 0);
+  int64_t now = NowNs();
+  if (pass_started_) {
+    // Polled twice within one pass that drew nothing (both panels off): the loop is running,
+    // not waiting for a key.
+    pass_started_ = false;
+    Tick(now);
+    return;
+  }
+  PresentIfDue(now, 0);
   PumpAll(kIdleSliceMs);
+  WaitEnded(NowNs());
+}
+
+void RealHost::SweepEnds(int64_t now) {
+  if (sweep_started_ns_ != 0) sweep_ns_ = now - sweep_started_ns_;
+}
+
+// The program waited (the pause, a sweep end's wait, data): the pace goes on from now, and the
+// next sweep's drawing time is counted from here.
+void RealHost::WaitEnded(int64_t now) {
+  pacer_.Restart(now);
+  sweep_started_ns_ = now;
 }
 
 void RealHost::Delay(unsigned ms) {
   int64_t now = NowNs();
+  SweepEnds(now);
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
   if (ms == 0) {
     if (now >= next_pump_ns_) PumpAll(0);
+    sweep_started_ns_ = now;
     return;
   }
   // Nothing is drawn during the wait: once the picture is shown, sleep until the deadline (or
@@ -208,6 +244,7 @@ void RealHost::Delay(unsigned ms) {
     if (ScreenChanged && next_frame_ns_ > now) wait = std::min(wait, next_frame_ns_ - now);
     PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
+  WaitEnded(now);
 }
 
 bool RealHost::OpenGraphics() {
@@ -215,6 +252,8 @@ bool RealHost::OpenGraphics() {
   int hz = window_.RefreshHz();
   frame_ns_ = 1'000'000'000 / (hz > 0 ? hz : 60);
   next_frame_ns_ = NowNs();
+  shown_title_.clear();
+  ShowTitle();
   return true;
 }
 
@@ -223,17 +262,32 @@ void RealHost::CloseGraphics() {
 }
 
 void RealHost::WaitReadable(int fd) {
+  constexpr int64_t kNoticeWaitNs = 500 * kMs;
+  int64_t started = 0;
   for (;;) {
     pollfd p{fd, POLLIN, 0};
     int r = ::poll(&p, 1, 0);
-    if (r > 0 || (r < 0 && errno != EINTR)) return;
+    if (r > 0 || (r < 0 && errno != EINTR)) break;
+    int64_t now = NowNs();
+    if (started == 0) started = now;
+    if (!waiting_for_data_ && now - started > kNoticeWaitNs) {
+      // A silent pipe: the title says why nothing moves.
+      waiting_for_data_ = true;
+      ShowTitle();
+    }
     // Nothing yet: show the picture and keep the window answering while the data comes.
-    PresentIfDue(NowNs(), 0);
+    PresentIfDue(now, FrameSlack());
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);
-    if (BreakRaised()) return;  // the caller ends the program on it
+    if (BreakRaised()) break;  // the caller ends the program on it
   }
+  if (started == 0) return;
+  if (waiting_for_data_) {
+    waiting_for_data_ = false;
+    ShowTitle();
+  }
+  pacer_.Restart(NowNs());
 }
 
 }  // namespace platform

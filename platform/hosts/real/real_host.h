@@ -1,16 +1,21 @@
 // The real host: text mode on the controlling terminal, graphics in an SDL2 window. Keys from
-// both fill one keyboard buffer. Frames are shown at the display's refresh rate from inside the
-// host's own calls, and always before a wait; the loop itself never waits for the window.
+// both fill one keyboard buffer; the host's own keys (host_keys.h) act here and never enter it.
+// The loop runs at a pace (passes per second), sleeping while ahead. Frames are shown at the
+// display's refresh rate from inside the host's own calls, and always before a wait.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/hosts/real/sdl_window.h"
+#include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/term_keys.h"
+#include "platform/pace/pacer.h"
 
 namespace platform {
 
@@ -18,6 +23,11 @@ class RealHost final : public Host {
  public:
   RealHost();
   ~RealHost() override;
+  // The pace the samples start at; none: by what they come from (a regular file kFilePace,
+  // anything else full). Before Start.
+  void SetStartingPace(std::optional<Pace> pace) { starting_pace_ = pace; }
+  // Sound on from the start.
+  void SetSound(bool on) { sound_requested_ = on; }
   // Takes over the terminal; false when the process has no controlling terminal.
   bool Start();
   // Window closed, terminal restored.
@@ -37,13 +47,31 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
+  void PassStarts() override;
+  void InputBegins(std::string_view name, bool regular) override;
+
+  // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
+  // A held key's repeats change the pace but toggle nothing.
+  void Deliver(const KeyEvent& event, bool repeat = false);
 
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
-  void RedrawText();  // the whole text screen again, on a blank one
+  void RedrawText();       // the whole text screen again, on a blank one
+  void Tick(int64_t now);  // events when due, a handled key's effect, a frame that is due
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);
+  int64_t FrameSlack() const;
+  void SweepEnds(int64_t now);
+  void WaitEnded(int64_t now);
+
+  // The pace (real_host_pace.cpp).
+  void KeepPace();
+  void SleepUntil(int64_t deadline);
+  void OnHostKey(HostKey key);
+  void ChangePace(Pace pace);
+  Pace CurrentPace() const;
+  void ShowTitle();
 
   SdlWindow window_;
   std::unique_ptr<TermKeyDecoder> decoder_;
@@ -55,7 +83,18 @@ class RealHost final : public Host {
   int64_t next_frame_ns_ = 0;
   int64_t frame_ns_ = 16'666'667;
   int64_t esc_deadline_ns_ = 0;
-  bool key_arrived_ = false;  // a key came since the last present: show its effect early
+  bool key_arrived_ = false;      // a key came since the last present: show its effect early
+  int64_t sweep_started_ns_ = 0;  // when the current sweep began to be drawn (0: not known)
+  int64_t sweep_ns_ = 0;          // how long the last sweep took to draw
+  bool pass_started_ = false;     // a pass began since the last IdleWait
+
+  Pacer pacer_;
+  std::optional<Pace> starting_pace_;
+  bool sound_requested_ = false;
+  bool source_known_ = false;
+  std::string source_name_;
+  bool waiting_for_data_ = false;
+  std::string shown_title_;
 };
 
 }  // namespace platform

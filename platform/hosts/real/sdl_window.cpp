@@ -230,6 +230,7 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
 }
 
 void SdlWindow::ToggleFullscreen() {
+  if (!IsOpen()) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -243,6 +244,11 @@ void SdlWindow::ToggleFullscreen() {
   }
   // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  Redraw();
+}
+
+void SdlWindow::SetTitle(const char* title) {
+  if (IsOpen()) SDL_SetWindowTitle(window_, title);
 }
 
 bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
@@ -258,13 +264,7 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         open = false;
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-          // A held F11 would flicker between the two modes.
-          if (event.key.repeat == 0) ToggleFullscreen();
-          redraw = true;
-        } else if (on_key != nullptr) {
-          on_key(ctx, event.key);
-        }
+        if (on_key != nullptr) on_key(ctx, event.key);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

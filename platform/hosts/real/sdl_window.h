@@ -56,9 +56,13 @@ class SdlWindow {
   void Redraw();
 
   // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
-  // presses (repeats too) go to on_key, except F11, which toggles full screen. False when the
-  // window was asked to close.
+  // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
+
+  // Full screen on the desktop, or back to the window's size before it.
+  void ToggleFullscreen();
+  // The title bar's text (UTF-8).
+  void SetTitle(const char* title);
 
   // The refresh rate of the display the window is on; 60 when it is not known.
   int RefreshHz() const;
@@ -78,7 +82,6 @@ class SdlWindow {
   void DrawSurface(const ChangedRows* changed);
   void PaintAll(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
-  void ToggleFullscreen();
 
   SDL_Window* window_ = nullptr;
   PresentPath path_ = PresentPath::kSurface;

@@ -20,9 +20,16 @@ def _run(xserver, *args, check=True):
 
 
 def find(xserver):
-    """Ids of the visible windows titled exactly "Lumatrel"."""
-    r = _run(xserver, "xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
+    """Ids of the visible windows titled "Lumatrel", alone or followed by what the host shows
+    of itself (" - FILE - PACE ...")."""
+    r = _run(xserver, "xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}( - .*)?$",
+             check=False)
     return [int(w) for w in r.stdout.split()]
+
+
+def title(xserver, wid):
+    """The window's title as the window manager sees it."""
+    return _run(xserver, "xdotool", "getwindowname", str(wid)).stdout.decode().rstrip("\n")
 
 
 def wait_for_window(xserver, timeout=None):

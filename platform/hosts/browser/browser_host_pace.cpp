@@ -1,0 +1,76 @@
+// The browser host's pace, its own keys and the page's title.
+#include <algorithm>
+
+#include "platform/console/keyboard_buffer.h"
+#include "platform/hosts/browser/browser_host.h"
+#include "platform/hosts/browser/page.h"
+#include "platform/hosts/window_title.h"
+
+namespace platform {
+
+void BrowserHost::KeepPace() {
+  const double now = lumatrel_page_now();
+  const int64_t wait_ns = pacer_.WaitNs(PageNs(now));
+  if (wait_ns <= 0) return;
+  // Ahead of the pace: the picture goes on the canvas if a frame is due, and the browser has
+  // its thread until the pass is due (it shows the canvas meanwhile). A key that arrives ends
+  // the wait, so no key waits for the pace.
+  if (now >= next_frame_ms_) {
+    PresentIfChanged();
+    next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, now);
+  }
+  const double wait_ms = static_cast<double>(wait_ns) / 1e6;
+  if (wait_ms >= 1) lumatrel_page_wait(static_cast<int>(wait_ms), 1);
+}
+
+void BrowserHost::InputBegins(std::string_view name, bool regular) {
+  source_known_ = true;
+  source_name_ = name;
+  // A file has no time of its own; the microphone keeps its own and must never fall behind it.
+  pacer_.SetPace(starting_pace_.value_or(regular ? kFilePace : kFullPace),
+                 PageNs(lumatrel_page_now()));
+  ShowTitle();
+}
+
+// Before the samples' first read the keys change the pace they will start at.
+Pace BrowserHost::CurrentPace() const {
+  return source_known_ ? pacer_.pace() : starting_pace_.value_or(kFilePace);
+}
+
+void BrowserHost::ChangePace(Pace pace) {
+  if (source_known_) {
+    pacer_.SetPace(pace, PageNs(lumatrel_page_now()));
+  } else {
+    starting_pace_ = pace;
+  }
+  ShowTitle();
+}
+
+void BrowserHost::OnHostKey(HostKey key) {
+  switch (key) {
+    case HostKey::kSlower:
+      ChangePace(SlowerPace(CurrentPace()));
+      break;
+    case HostKey::kFaster:
+      ChangePace(FasterPace(CurrentPace()));
+      break;
+    case HostKey::kFullScreen:  // the page's own
+    case HostKey::kSound:       // the page has no sound
+    case HostKey::kNone:
+      break;
+  }
+}
+
+void BrowserHost::ShowTitle() {
+  TitleFacts facts;
+  facts.source_known = source_known_;
+  facts.source = source_name_;
+  facts.pace = CurrentPace();
+  facts.waiting_for_data = waiting_for_data_;
+  std::string title = WindowTitle(facts);
+  if (title == shown_title_) return;
+  lumatrel_page_title(title.c_str());
+  shown_title_ = std::move(title);
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// The host's own keys, taken before the keystroke table: only presses that deliver nothing on
+// a PC keyboard, so the program loses no key to them. Every host's key decoder asks here first.
+#pragma once
+
+#include "platform/keyboard/keystroke.h"
+#include "platform/keyboard/pc_keyboard.h"
+#include "platform/keyboard/term_press.h"
+
+namespace platform {
+
+// The host key of a press with exactly these modifiers, or HostKey::kNone.
+HostKey HostKeyOf(PcKey key, KeyMods mods);
+
+// A press as the host receives it: a host key (Kind::kHost), else what the BIOS keyboard read
+// gets from it (BiosKeyEvent).
+KeyEvent KeyPressEvent(PcKey key, KeyMods mods, bool num_lock = false);
+// The same for a press read from the terminal (a byte passed on as it is stays that byte).
+KeyEvent KeyPressEvent(const TermPress& press);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Keeps the acquisition loop at its pace: when each pass is due, and so how long the host may
+// sleep before the pass that has just started. The host reads its own clock (any monotonic one,
+// in nanoseconds) and does the sleeping; this is arithmetic only.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pace/pace_ladder.h"
+
+namespace platform {
+
+class Pacer {
+ public:
+  // The loop falls behind (a slow frame, a stopped process) by at most this much before the
+  // schedule starts again from where the loop is: it never races to catch up.
+  static constexpr int64_t kMostBehindNs = 20'000'000;
+  // The clock is looked at about this often by the schedule (every pace/1000 passes).
+  static constexpr int64_t kCheckEveryNs = 1'000'000;
+
+  Pace pace() const { return pace_; }
+  // A new pace from now on; the pass after the current one is due at `now`.
+  void SetPace(Pace pace, int64_t now);
+
+  // At the start of every pass. True when the host should read its clock and ask WaitNs;
+  // false (at once) at full pace and between checks.
+  bool PassStarts() {
+    if (pace_ == kFullPace) return false;
+    return ++passes_ >= check_at_;
+  }
+  // How long to sleep before the pass just started runs (0: run it now).
+  int64_t WaitNs(int64_t now);
+  // The loop has waited for something of its own (a sweep end's wait, the pause, data): the
+  // schedule goes on from now, not from before the wait.
+  void Restart(int64_t now);
+
+ private:
+  int64_t DueNs(int64_t pass) const;
+
+  Pace pace_ = kFullPace;
+  int64_t passes_ = 0;       // passes started
+  int64_t check_at_ = 0;     // the pass at which the clock is read next
+  int64_t anchor_pass_ = 0;  // the pass count at anchor_ns_...
+  int64_t anchor_ns_ = 0;    // ...when the next pass was due
+  int64_t passes_per_check_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/keyboard/host_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard/pc_keyboard.h"
+#include "platform/keyboard/sdl_keys.h"
+#include "platform/keyboard/term_keys.h"
+#include "tests/keyboard/key_event_text.h"
+
+namespace {
+
+using keyboard_test::Host;
+using keyboard_test::Nothing;
+using keyboard_test::Show;
+using platform::HostKey;
+using platform::KeyEvent;
+using platform::KeyMods;
+using platform::PcKey;
+
+constexpr KeyMods kPlain{};
+constexpr KeyMods kShift{.shift = true};
+constexpr KeyMods kCtrl{.ctrl = true};
+constexpr KeyMods kAlt{.alt = true};
+constexpr KeyMods kCtrlAlt{.ctrl = true, .alt = true};
+constexpr KeyMods kCtrlShift{.shift = true, .ctrl = true};
+
+// Every PcKey with every combination of Shift, Ctrl and Alt.
+template <typename F>
+void ForEveryPress(F f) {
+  for (int k = 0; k < platform::kPcKeyCount; ++k) {
+    for (int m = 0; m < 8; ++m) {
+      f(static_cast<PcKey>(k),
+        KeyMods{.shift = (m & 1) != 0, .ctrl = (m & 2) != 0, .alt = (m & 4) != 0});
+    }
+  }
+}
+
+TEST(HostKeys, OnlyPressesThatDeliverNothingToTheProgram) {
+  int host_keys = 0;
+  ForEveryPress([&](PcKey key, KeyMods mods) {
+    if (platform::HostKeyOf(key, mods) == HostKey::kNone) return;
+    ++host_keys;
+    EXPECT_EQ(Show(platform::BiosKeyEvent(key, mods)), Show(Nothing()))
+        << "host key " << static_cast<int>(key) << " would take a keystroke from the program";
+  });
+  EXPECT_EQ(host_keys, 5);
+}
+
+TEST(HostKeys, EveryOtherPressIsTheBiosKeystroke) {
+  ForEveryPress([](PcKey key, KeyMods mods) {
+    if (platform::HostKeyOf(key, mods) != HostKey::kNone) return;
+    for (bool num_lock : {false, true}) {
+      EXPECT_EQ(Show(platform::KeyPressEvent(key, mods, num_lock)),
+                Show(platform::BiosKeyEvent(key, mods, num_lock)))
+          << static_cast<int>(key);
+    }
+  });
+}
+
+struct PressCase {
+  const char* what;
+  PcKey key;
+  KeyMods mods;
+  HostKey expected;
+};
+
+TEST(HostKeys, Table) {
+  const PressCase cases[] = {
+      {"F11", PcKey::kF11, kPlain, HostKey::kFullScreen},
+      {"Alt+Enter", PcKey::kEnter, kAlt, HostKey::kFullScreen},
+      {"Ctrl+F11", PcKey::kF11, kCtrl, HostKey::kSlower},
+      {"Ctrl+F12", PcKey::kF12, kCtrl, HostKey::kFaster},
+      {"F12", PcKey::kF12, kPlain, HostKey::kSound},
+      {"Shift+F11", PcKey::kF11, kShift, HostKey::kNone},
+      {"Ctrl+Shift+F12", PcKey::kF12, kCtrlShift, HostKey::kNone},
+      {"Ctrl+Alt+F11", PcKey::kF11, kCtrlAlt, HostKey::kNone},
+      {"Enter", PcKey::kEnter, kPlain, HostKey::kNone},
+      {"Alt+keypad Enter", PcKey::kKpEnter, kAlt, HostKey::kNone},
+      {"Ctrl+Enter", PcKey::kEnter, kCtrl, HostKey::kNone},
+  };
+  for (const PressCase& c : cases) {
+    EXPECT_EQ(static_cast<int>(platform::HostKeyOf(c.key, c.mods)), static_cast<int>(c.expected))
+        << c.what;
+  }
+}
+
+TEST(HostKeys, FromTheWindow) {
+  struct Case {
+    const char* what;
+    SDL_Scancode sc;
+    SDL_Keycode sym;
+    Uint16 mod;
+    KeyEvent expected;
+  };
+  const Case cases[] = {
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, Host(HostKey::kFullScreen)},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, Host(HostKey::kFullScreen)},
+      {"right Ctrl+F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_RCTRL, Host(HostKey::kSlower)},
+      {"Ctrl+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL, Host(HostKey::kFaster)},
+      {"F12 with Num Lock", SDL_SCANCODE_F12, SDLK_F12, KMOD_NUM, Host(HostKey::kSound)},
+      {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_LALT, Nothing()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show(platform::SdlKeyEvent(c.sc, c.sym, c.mod)), Show(c.expected)) << c.what;
+  }
+}
+
+TEST(HostKeys, FromTheTerminal) {
+  struct Case {
+    const char* term;
+    const char* what;
+    std::string bytes;
+    KeyEvent expected;
+  };
+  const Case cases[] = {
+      {"xterm", "F11", "\x1b[23~", Host(HostKey::kFullScreen)},
+      {"xterm", "Alt+Enter", "\x1b\r", Host(HostKey::kFullScreen)},
+      {"xterm", "Ctrl+F11", "\x1b[23;5~", Host(HostKey::kSlower)},
+      {"xterm", "Ctrl+F12", "\x1b[24;5~", Host(HostKey::kFaster)},
+      {"xterm", "F12", "\x1b[24~", Host(HostKey::kSound)},
+      {"screen", "Ctrl+F11 in tmux", "\x1b[23;5~", Host(HostKey::kSlower)},
+      {"screen", "Ctrl+F12 in tmux", "\x1b[24;5~", Host(HostKey::kFaster)},
+      {"linux", "F11 on the console", "\x1b[23~", Host(HostKey::kFullScreen)},
+  };
+  for (const Case& c : cases) {
+    platform::TermKeyDecoder decoder(c.term);
+    decoder.Feed(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    std::vector<KeyEvent> got;
+    while (auto press = decoder.Next()) got.push_back(platform::KeyPressEvent(*press));
+    if (decoder.WaitMs() > 0) {
+      if (auto press = decoder.Flush()) got.push_back(platform::KeyPressEvent(*press));
+    }
+    EXPECT_EQ(Show(got), Show(std::vector<KeyEvent>{c.expected})) << c.term << ": " << c.what;
+  }
+}
+
+}  // namespace
