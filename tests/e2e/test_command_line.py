@@ -5,7 +5,7 @@ import shlex
 
 from harness import config, sine, window
 from harness.case import E2ECase
-from harness.program import PROMPT
+from harness.program import PROMPT, SHELL_SCREEN
 
 HOST_KEYS = ("F11", "Alt+Enter", "Ctrl+F11", "Ctrl+F12", "F12")
 
@@ -70,10 +70,12 @@ class CommandLineTest(E2ECase):
                 self.assertEqual(code, 64)
                 self.assertEqual(run.stdout(), b"")
                 lines = [l for l in run.pane.lines() if l]
-                # The user's screen, then one line on standard error naming the fault.
-                self.assertEqual(len(lines), 3, lines)
-                self.assertIn(names, lines[2])
-                self.assertIn("lumatrel --help", lines[2])
+                # The user's screen, then one message on standard error naming the fault (the
+                # pane wraps it at 80 columns).
+                self.assertEqual(lines[:2], SHELL_SCREEN, lines)
+                message = "".join(lines[2:])
+                self.assertRegex(message, r"^lumatrel: .*; see 'lumatrel --help'$")
+                self.assertIn(names, message)
                 run.end()
 
     def test_the_empty_name_reads_standard_input(self):
