@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int Print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
   std::variant<CommandLine, UsageError> parsed;
   try {
     parsed = ParseCommandLine(argc, argv);

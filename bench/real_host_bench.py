@@ -349,9 +349,9 @@ def desktops(build, recording, summary_path):
             for path in paths:
                 env = {"LUMATREL_PRESENT": path}
                 full = ["--pace", "full"] if paced else []
-                # Real and headless runs interleaved, best of each: the machine's load shifts.
+                # Real and headless runs interleaved, best of 3 each: the machine's load shifts.
                 runs, headless = [], 0
-                for _ in range(2):
+                for _ in range(3):
                     headless = max(headless, headless_file_rate(build, size)[0])
                     runs.append(desktop_figures(build, size, full, env))
                 rate, cpu, xcpu = max(runs)

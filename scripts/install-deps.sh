@@ -6,8 +6,8 @@
 set -euo pipefail
 
 # espeak-ng and sox speak the demo recording build/VOICE.VOC.
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libpng-dev libtermkey-dev libncurses-dev
-  hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
+build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
+  libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libgl1 libglx-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode

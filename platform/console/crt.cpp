@@ -79,10 +79,11 @@ void WriteLineEnd() {
   CheckBreak();
 }
 
+// Every key poll and read lets the host take the keys that have arrived first, as the PC's
+// keyboard interrupt would have, also while the second half of an extended key is due.
 bool KeyPressed() {
-  if (g_scan_pending || !KeyBufferEmpty()) return true;
   CurrentHost().PollKeys();
-  if (!KeyBufferEmpty()) return true;
+  if (g_scan_pending || !KeyBufferEmpty()) return true;
   // Polled back to back with nothing drawn between: the program is waiting for a key.
   if (++KeyPollsInARow > 1) return KeyAfterIdle();
   return false;
@@ -90,12 +91,12 @@ bool KeyPressed() {
 
 char ReadKey() {
   char c;
+  Host& host = CurrentHost();
+  host.PollKeys();
   if (g_scan_pending) {
     g_scan_pending = false;
     c = g_pending_scan;
   } else {
-    Host& host = CurrentHost();
-    host.PollKeys();
     while (KeyBufferEmpty()) {
       host.IdleWait();
       host.PollKeys();

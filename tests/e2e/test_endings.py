@@ -1,9 +1,10 @@
 """Every other way out: each with its exit code, its report, and the terminal as it was."""
 
 import os
+import shlex
 import signal
 
-from harness import sine, window
+from harness import config, sine, window
 from harness.case import E2ECase
 from harness.program import BGI_ERROR
 from harness.xserver import unused_display
@@ -43,6 +44,15 @@ class EndingsTest(E2ECase):
         self.assertFalse(any("Runtime error" in line for line in run.pane.lines()),
                          "the report is on the terminal, not only on standard output")
 
+    def test_standard_input_and_output_closed(self):
+        """Started with them closed, the terminal and the X connection must not take their
+        numbers: a missing name ends as usual, its report lost with the closed output."""
+        run = self.start(command=shlex.quote(str(config.BINARY)) + " <&- >&-")
+        self.wait_prompt(run)
+        self.enter_name(run, "nosuch.bin")
+        self.assert_ended(run, 2)
+        self.assertEqual(run.stdout(), b"")
+
     def test_no_display(self):
         for case, display in (("DISPLAY unset", None), ("DISPLAY nowhere", unused_display())):
             with self.subTest(case):
@@ -68,9 +78,25 @@ class EndingsTest(E2ECase):
         self.assert_ended(run, 255)
 
     def test_signals(self):
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal.Signals(sig).name):
                 run, _ = self.running()
                 os.kill(run.pid(), sig)
                 self.assert_ended(run, 255)
                 run.end()
+
+    def test_other_signals_that_end_the_process(self):
+        """The terminal is given back first, then the signal ends the process as it would: the
+        shell reports 128 + its number, and names the signal under the user's screen."""
+        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+                    signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGRTMIN + 2):
+            with self.subTest(f"signal {int(sig)}"):
+                run, _ = self.running()
+                try:
+                    os.kill(run.pid(), sig)
+                    self.assert_exit(run, 128 + sig)
+                    self.assert_window_gone()
+                    self.assert_terminal_restored(run)
+                    self.assert_user_screen(run, signal.strsignal(sig))
+                finally:
+                    run.end()

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "platform/console/crt.h"
 #include "tests/program/ops_helpers.h"
 
 using namespace testing_support;
@@ -403,6 +404,15 @@ TEST(Extended, PageDownQuitsInThePassAfterItsZero) {
   EXPECT_EQ(o.result.ended, "quit");
   EXPECT_EQ(o.result.passes, 6);
   EXPECT_EQ(o.result.exit_code, 0);
+}
+
+// Keys arriving while the scan code of an extended key is due enter at that pass's key poll, as
+// they do at any other: here Page Down's scan code (81, Q) quits in pass 23 with a and b waiting.
+TEST(Extended, KeysArrivingWhileItsScanCodeIsDueEnterTheBuffer) {
+  auto o = RunOn(Wave(100), 51, {{22, "PgDn"}, {23, "a"}, {23, "b"}});
+  EXPECT_EQ(o.result.ended, "quit");
+  EXPECT_EQ(o.result.passes, 23);
+  EXPECT_EQ(platform::CharactersWaiting(), 2);
 }
 
 TEST(Extended, DownArrowPausesAtTheNextSweepEnd) {

@@ -78,9 +78,26 @@ class FifoWithNoWriter(E2ECase):
         self.assert_ended(255)
 
 
+def processes_with(variable):
+    """Ids of the running processes whose environment holds `variable` (NAME=VALUE)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if variable.encode() in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
 class RealBinaryWritesNothing(E2ECase):
     """A whole run (start, keys in the window and the terminal, quit) under strace, which names
-    what each descriptor is (-y): writes go to the terminal and the X server, never to a file."""
+    what each descriptor is (-y): writes go to the terminal and the X server, never to a file.
+    With no session bus address and dbus-launch on the PATH, where a library would autolaunch a
+    bus (files under $HOME, daemons that outlive the run): nothing is started or left either."""
 
     # Opened for reading and writing: the console, and the sink that libraries open to park a
     # descriptor on.
@@ -102,9 +119,10 @@ class RealBinaryWritesNothing(E2ECase):
             f.write(sine.samples(20000, 25))
         trace = os.path.join(logs, "trace")
         syscalls = written.OPENS + written.CHANGES + written.WRITES
+        self.assertIsNotNone(shutil.which("dbus-launch"), "no dbus-launch (dbus-x11) to tempt")
         command = " ".join(shlex.quote(a) for a in [
             # LeakSanitizer (in a sanitizer build) cannot work under a tracer.
-            "env", f"HOME={home}",
+            "env", "-u", "DBUS_SESSION_BUS_ADDRESS", f"HOME={home}",
             "ASAN_OPTIONS=" + os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0", "strace", "-f", "-qq", "-y", "-s", "4096", "-e", "signal=none",
             "-e", "trace=" + ",".join(syscalls), "-o", trace, str(config.BINARY)])
         before = [support.snapshot(cwd), support.snapshot(home)]
@@ -116,6 +134,7 @@ class RealBinaryWritesNothing(E2ECase):
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
         self.assert_window_gone()
+        self.assertEqual(processes_with(f"HOME={home}"), [], "processes of the run outlive it")
 
         calls = support.strace_calls(trace)
         opens = [c for c in calls if c.name in written.OPENS]

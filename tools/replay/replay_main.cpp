@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "platform/keyboard/key_names.h"
+#include "platform/standard_descriptors.h"
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
   std::vector<std::string> args(argv + 1, argv + argc);
   bool list_keys = false;
   std::string error;

@@ -16,8 +16,10 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
+#include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
@@ -48,11 +50,14 @@ RealHost::~RealHost() {
 }
 
 bool RealHost::Start() {
+  InstallSignalEndings();
   const char* term = std::getenv("TERM");
   // The text screen lives on the terminal's alternate screen where it has one.
   ScreenSwitch screen = AlternateScreen(term);
   if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
   if (!TerminalOpen()) return false;
+  text_view_.SetUtf8(LocaleIsUtf8());
+  FitTextView();
   // Standard input on the controlling terminal itself (the one terminal whose session is ours):
   // one device, read as the console.
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
@@ -62,41 +67,48 @@ bool RealHost::Start() {
 }
 
 void RealHost::Shutdown() {
+  NoteProgramEnded();
   window_.Close();
   if (started_) TerminalRestore();
   started_ = false;
 }
 
+// The text screen is drawn from the console's model: each cell at its place, so the terminal
+// shows what the model holds at any width. Once the user's screen is back for a closing message,
+// the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
-  TerminalWrite("\x1b[H\x1b[2J");
+  if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
+  TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
-  TerminalWrite(bytes);
+  if (user_screen_) return TerminalWrite(bytes);
+  TerminalWrite(text_view_.Update(Text));
+}
+
+void RealHost::TextMoveCursor(int row, int col) {
+  if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
+  char seq[24];
+  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
+  TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
+}
+
+void RealHost::FitTextView() {
+  int rows = kTextRows;
+  int cols = kTextColumns;
+  TerminalSize(&rows, &cols);  // where the terminal cannot tell, the PC's 80x25
+  text_view_.SetSize(rows, cols);
 }
 
 void RealHost::RedrawText() {
-  std::string screen = "\x1b[H\x1b[2J";
-  for (int r = 0; r < kTextRows; ++r) {
-    std::string line = Text.Line(r);
-    if (line.empty()) continue;
-    char seq[24];
-    int n = std::snprintf(seq, sizeof seq, "\x1b[%d;1H", r + 1);
-    screen.append(seq, static_cast<size_t>(n));
-    screen += line;
-  }
-  TerminalWrite(screen);
-  TextMoveCursor(Text.row, Text.col);
+  if (user_screen_) return;
+  FitTextView();
+  TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::ShowUserScreen() {
   TerminalLeaveModes();
-}
-
-void RealHost::TextMoveCursor(int row, int col) {
-  char seq[24];
-  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
-  TerminalWrite(std::string_view(seq, static_cast<size_t>(n)));
+  user_screen_ = true;
 }
 
 void RealHost::Deliver(const KeyEvent& event, bool repeat) {
@@ -121,6 +133,8 @@ void RealHost::TypeAhead(std::string_view line) {
 }
 
 void RealHost::ReadTerminal() {
+  // The terminal's Ctrl+C arrives as SIGINT; it is the break, as Ctrl+Break in the window is.
+  if (TakeSignalledBreak()) PushKeyEvent(BiosKeyEvent(PcKey::kPause, {.ctrl = true}));
   while (!typed_ahead_.empty() && KeyBufferHasRoom()) {
     PushKeyEvent(typed_ahead_.front());
     typed_ahead_.pop_front();
@@ -158,7 +172,9 @@ void RealHost::PumpAll(int timeout_ms) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }
-  if (TerminalTakeContinued()) RedrawText();
+  // Back from a stop, or resized: the terminal may show anything now.
+  const bool continued = TerminalTakeContinued();
+  if (TakeTerminalResized() || continued) RedrawText();
   ReadTerminal();
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kPumpEveryNs;

@@ -13,6 +13,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts/real/sdl_window.h"
+#include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/term_keys.h"
 #include "platform/pace/pacer.h"
@@ -57,7 +58,8 @@ class RealHost final : public Host {
  private:
   void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void ReadTerminal();
-  void RedrawText();       // the whole text screen again, on a blank one
+  void RedrawText();       // the whole text screen again, on a blank one, at the terminal's size
+  void FitTextView();      // the text view to the terminal's size
   void Tick(int64_t now);  // events when due, a handled key's effect, a frame that is due
   void PresentIfDue(int64_t now, int64_t slack_ns);
   void Present(int64_t now);
@@ -74,6 +76,8 @@ class RealHost final : public Host {
   void ShowTitle();
 
   SdlWindow window_;
+  TextView text_view_;
+  bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TermKeyDecoder> decoder_;
   std::deque<KeyEvent> typed_ahead_;  // TypeAhead's keys not yet in the keyboard buffer
   bool started_ = false;

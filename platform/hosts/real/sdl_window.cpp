@@ -8,20 +8,25 @@
 #include <tuple>
 
 #include "platform/hosts/real/gpu_probe.h"
+#include "platform/hosts/real/x11_display_loss.h"
 
 namespace platform {
 
 namespace {
 
+// Without a session bus, SDL's use of D-Bus (screen saver, input methods) would autolaunch one:
+// files under $HOME and a bus daemon that outlives the program. An address that names no bus
+// keeps SDL off it; a session's own bus is still used.
+void KeepOffAutolaunchedBus() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // Set before SDL starts: the host owns the signals, and the window must leave the rest of the
 // desktop alone (no input grabs, no compositor bypass).
 void SetHints() {
+  KeepOffAutolaunchedBus();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // With no session bus address, libdbus would autolaunch a bus (dbus-launch, dbus-daemon) that
-  // outlives the program and writes under $HOME. The window needs no bus.
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  }
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -95,6 +100,7 @@ bool SdlWindow::Open() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  WatchX11Window(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   whole_due_ = true;
@@ -103,6 +109,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+  UnwatchX11Window();
   texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -265,6 +272,9 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
       case SDL_KEYDOWN:
         if (on_key != nullptr) on_key(ctx, event.key);
+        break;
+      case SDL_SYSWMEVENT:
+        CheckX11Event(*event.syswm.msg);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

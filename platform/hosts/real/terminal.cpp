@@ -65,51 +65,24 @@ void LeaveModes() {
   WriteAll(AddedLeaveBytes());
 }
 
-// True when the terminal modes were entered now.
+// Raw input and output, except that the terminal's interrupt character (Ctrl+C) still raises
+// SIGINT: a break must reach the program even while it is stuck in a display call. The quit and
+// suspend characters are plain keys, and a break flushes nothing. True when the terminal modes
+// were entered now.
 bool ApplyRaw() {
   termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG | NOFLSH;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return false;
   g_raw = 1;
   return EnterModes();
-}
-
-// A break raised by the operating system: terminal back, exit code 255 at once.
-void OnTerminatingSignal(int) {
-  TerminalRestore();
-  _exit(255);
-}
-
-// A crash still gives the terminal back before the default action runs.
-void OnFatalSignal(int sig) {
-  TerminalRestore();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void OnStop(int) {
-  TerminalRestore();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-}
-
-void OnContinue(int) {
-  const int saved_errno = errno;
-  signal(SIGTSTP, OnStop);
-  if (g_fd >= 0 && ApplyRaw()) g_continued = 1;
-  errno = saved_errno;
-}
-
-void Handle(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -124,11 +97,6 @@ bool TerminalOpen() {
     errno = e;
     return false;
   }
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Handle(sig, OnTerminatingSignal);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(sig, OnFatalSignal);
-  Handle(SIGTSTP, OnStop);
-  Handle(SIGCONT, OnContinue);
-  Handle(SIGPIPE, SIG_IGN);
   std::atexit(TerminalRestore);
   ApplyRaw();
   // What waits now was typed under the saved mode; a partial line is readable once it is off.
@@ -148,6 +116,12 @@ void TerminalRestore() {
     tcsetattr(g_fd, TCSANOW, &g_saved);
     g_raw = 0;
   }
+}
+
+void TerminalResume() {
+  const int saved_errno = errno;
+  if (g_fd >= 0 && ApplyRaw()) g_continued = 1;
+  errno = saved_errno;
 }
 
 void TerminalLeaveModes() {
@@ -183,6 +157,16 @@ int TerminalReadAvailable(unsigned char* buffer, int size) {
     g_typed_ahead -= ahead;
     return static_cast<int>(n);
   }
+}
+
+bool TerminalSize(int* rows, int* cols) {
+  winsize ws{};
+  if (g_fd < 0 || ioctl(g_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    return false;
+  }
+  *rows = ws.ws_row;
+  *cols = ws.ws_col;
+  return true;
 }
 
 }  // namespace platform

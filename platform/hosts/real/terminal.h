@@ -1,5 +1,6 @@
 // The controlling terminal as the text console: raw mode while the program runs, the previous
-// mode back on every way out (normal end, run-time error, break, signals, crashes).
+// mode back on every way out (normal end, run-time error, break, signals, crashes; the signals'
+// side is in signal_endings.h).
 #pragma once
 
 #include <string_view>
@@ -12,6 +13,8 @@ bool TerminalOpen();
 // Leaves the terminal modes and restores the saved mode; safe to call more than once and from a
 // signal handler.
 void TerminalRestore();
+// Raw mode and the terminal modes again after a stop; safe from a signal handler.
+void TerminalResume();
 // Leaves the terminal modes ahead of the end, raw mode staying on, so that a closing report is
 // written on the user's own screen. A stop no longer enters them again.
 void TerminalLeaveModes();
@@ -24,5 +27,7 @@ void TerminalWrite(std::string_view bytes);
 // before the terminal was taken come as typed: an Enter that the cooked mode turned into a line
 // feed is an Enter (CR) again.
 int TerminalReadAvailable(unsigned char* buffer, int size);
+// The terminal's size in character cells; false when it cannot tell.
+bool TerminalSize(int* rows, int* cols);
 
 }  // namespace platform

@@ -23,6 +23,10 @@ inline constexpr TerminalMode kTerminalModes[] = {
     // a UTF-8 character in a UTF-8 locale and Alt+letter is lost. Saved first (XTSAVE) and
     // restored (XTRESTORE), so a user's own setting survives.
     {"\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039r"},
+    // Auto-wrap off (DECAWM): the text is placed cell by cell and cut at the terminal's width,
+    // so a terminal narrower than 80 columns never wraps it onto another row. On again after,
+    // as terminals start.
+    {"\x1b[?7l", "\x1b[?7h"},
 };
 
 // Adds a mode of this terminal; false when the fixed room for them is used up (the mode is then

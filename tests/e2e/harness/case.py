@@ -155,9 +155,9 @@ class E2ECase(unittest.TestCase):
 
     def assert_terminal_raw(self, run):
         """While it runs the program has the terminal in raw mode, so the restore check means
-        something."""
+        something. (The interrupt character may still raise its signal: the break.)"""
         now = run.stty_now()
-        for flag in ("-icanon", "-echo", "-isig"):
+        for flag in ("-icanon", "-echo", "-iexten", "-opost"):
             self.assertRegex(now, rf"(^|\s){re.escape(flag)}(\s|$)",
                              f"terminal not in raw mode while the program runs:\n{now}")
         self.assertNotEqual(now, run.stty_before())

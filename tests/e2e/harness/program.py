@@ -56,6 +56,9 @@ class ProgramRun:
         stdout = f" > {q(str(d / 'stdout.txt'))}" if stdout_file else ""
         lines = [
             "#!/bin/sh",
+            # The terminal's Ctrl+C reaches the whole pane: like an interactive shell, this one
+            # outlives it (a trap, unlike an ignore, leaves the program's SIGINT at its default).
+            "trap : INT",
             f"cd {q(str(cwd))}",
             "unset " + " ".join(_CLEARED),
             f"export DISPLAY={q(display)}" if display else "unset DISPLAY",

@@ -65,5 +65,9 @@ class Pane:
             tmux("send-keys", "-t", self.name, name)
             time.sleep(0.08)
 
+    def resize(self, width, height):
+        """As a user drags the terminal's edge or splits it: the program gets SIGWINCH."""
+        tmux("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))
+
     def close(self):
         tmux("kill-session", "-t", self.name, check=False)

@@ -97,6 +97,22 @@ def request_close(xserver, wid):
     _with_display(xserver, send)
 
 
+def destroy(xserver, wid):
+    """Another client destroys the window (as xdotool windowclose does)."""
+    def run(d):
+        d.create_resource_object("window", wid).destroy()
+        d.sync()
+    _with_display(xserver, run)
+
+
+def kill_client(xserver, wid):
+    """The X server closes the connection of the window's owner (as xkill does)."""
+    def run(d):
+        d.create_resource_object("window", wid).kill_client()
+        d.sync()
+    _with_display(xserver, run)
+
+
 def cover_and_uncover(xserver, wid, seconds=0.3):
     """Puts a white window over the program's window for a moment, then takes it away: what
     was covered must be painted again by the program."""

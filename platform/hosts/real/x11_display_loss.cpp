@@ -1,0 +1,79 @@
+#include "platform/hosts/real/x11_display_loss.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/hosts/real/terminal.h"
+
+namespace platform {
+
+namespace {
+
+::Window g_window = 0;  // 0: nothing watched
+
+[[noreturn]] void LostDisplay(const char* why, int code) {
+  TerminalRestore();
+  char line[320];
+  int n = std::snprintf(line, sizeof line, "lumatrel: lost the display (%s)\n", why);
+  if (n > static_cast<int>(sizeof line) - 1) n = sizeof line - 1;
+  for (int done = 0; done < n;) {
+    ssize_t w = ::write(STDERR_FILENO, line + done, static_cast<size_t>(n - done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<int>(w);
+  }
+  _exit(code);
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (g_window == 0) return 0;  // the window is being closed anyway
+  if (error->resourceid == g_window &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    LostDisplay("window destroyed", 255);
+  }
+  char text[160];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  char why[240];
+  std::snprintf(why, sizeof why, "X error: %s, request %d.%d", text, error->request_code,
+                error->minor_code);
+  LostDisplay(why, 1);
+}
+
+int OnXIOError(Display* display) {
+  char why[200];
+  std::snprintf(why, sizeof why, "connection to %s lost", DisplayString(display));
+  LostDisplay(why, 1);
+}
+
+}  // namespace
+
+void WatchX11Window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_window = info.info.x11.window;
+  // After SDL's own start, so these are the handlers in force; SDL's temporary ones for calls
+  // that may fail come and go on top of them.
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIOError);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void UnwatchX11Window() {
+  g_window = 0;
+}
+
+void CheckX11Event(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11 || g_window == 0) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type == DestroyNotify && event.xdestroywindow.window == g_window) {
+    LostDisplay("window destroyed", 255);
+  }
+}
+
+}  // namespace platform
