@@ -16,7 +16,12 @@ start_xvfb() {  # [WIDTHxHEIGHT], 1280x1024 unless given
     Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      # The lock names the server that holds the number: ours, or one that was there first.
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] || break
+        export DISPLAY=":$n"
+        return 0
+      fi
       sleep 0.1
     done
     kill "$xvfb_pid" 2>/dev/null || true

@@ -13,6 +13,15 @@ def _taken(n):
     return os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock")
 
 
+def _owner(n):
+    """The pid in display n's lock file: the server that holds the number."""
+    try:
+        with open(f"/tmp/.X{n}-lock") as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 def unused_display():
     """A display name no server answers on, for the "display points nowhere" case."""
     for n in range(299, 199, -1):
@@ -42,7 +51,8 @@ class XServer:
             if processes.wait_until(
                 lambda: proc.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{n}"),
                 config.WAIT,
-            ) and proc.poll() is None:
+            ) and proc.poll() is None and _owner(n) == proc.pid:
+                # Ours, not a server of a suite beside this one that took the number first.
                 self._server = proc
                 self.display = f":{n}"
                 break
