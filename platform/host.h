@@ -14,6 +14,7 @@
 // is due.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -67,6 +68,8 @@ class Host {
   // name it was opened by (empty for standard input); `regular` tells a regular file, which
   // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
+  // After each successful read of the samples: the bytes it brought (n may be 0, the end).
+  virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,

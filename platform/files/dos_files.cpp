@@ -174,6 +174,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   TellHost(handle, kind);
   if (handle == 0 && kind == Kind::kNotOpenedHere && CurrentHost().StandardInputIsConsole()) {
     *got = ReadConsoleDevice(buffer, count);
+    CurrentHost().SamplesRead(buffer, *got);
     return 0;
   }
 
@@ -194,6 +195,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   }
   if (n < 0) return DosErrorFromErrno(errno);
   *got = static_cast<int>(n);
+  CurrentHost().SamplesRead(buffer, *got);
   return 0;
 }
 

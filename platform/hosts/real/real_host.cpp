@@ -35,6 +35,8 @@ constexpr int64_t kPumpEveryNs = 1 * kMs;
 constexpr int64_t kLateFrameNs = 4 * kMs;
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
+// While sound plays, a wait tops the device's queue up with silence at least this often.
+constexpr int64_t kSoundSliceNs = 10 * kMs;
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -68,6 +70,7 @@ bool RealHost::Start() {
 
 void RealHost::Shutdown() {
   NoteProgramEnded();
+  audio_.Close();
   window_.Close();
   if (started_) TerminalRestore();
   started_ = false;
@@ -224,6 +227,7 @@ void RealHost::IdleWait() {
     return;
   }
   PresentIfDue(now, 0);
+  FeedSilence();
   PumpAll(kIdleSliceMs);
   WaitEnded(NowNs());
 }
@@ -256,8 +260,10 @@ void RealHost::Delay(unsigned ms) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
+    FeedSilence();
     int64_t wait = deadline - now;
     if (ScreenChanged && next_frame_ns_ > now) wait = std::min(wait, next_frame_ns_ - now);
+    if (sound_on_) wait = std::min(wait, kSoundSliceNs);
     PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
   WaitEnded(now);
@@ -274,6 +280,7 @@ bool RealHost::OpenGraphics() {
 }
 
 void RealHost::CloseGraphics() {
+  audio_.Close();
   window_.Close();
 }
 
@@ -293,6 +300,7 @@ void RealHost::WaitReadable(int fd) {
     }
     // Nothing yet: show the picture and keep the window answering while the data comes.
     PresentIfDue(now, FrameSlack());
+    FeedSilence();
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);

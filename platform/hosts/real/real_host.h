@@ -4,14 +4,17 @@
 // display's refresh rate from inside the host's own calls, and always before a wait.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/real/sdl_audio.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/keystroke.h"
@@ -48,8 +51,10 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
+  void LoopStarts() override { loop_passes_ = 0; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
+  void SamplesRead(const uint8_t* data, int n) override;
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -75,6 +80,16 @@ class RealHost final : public Host {
   Pace CurrentPace() const;
   void ShowTitle();
 
+  // The sound (real_host_sound.cpp).
+  void PassSample();
+  void FlushSound();
+  size_t QueueTarget() const;
+  int64_t SoundWaitNs();
+  void FeedSilence();
+  bool StartSound();
+  void StopSound();
+  void ToggleSound();
+
   SdlWindow window_;
   TextView text_view_;
   bool user_screen_ = false;  // the user's own screen is back for a closing message
@@ -93,12 +108,23 @@ class RealHost final : public Host {
   bool pass_started_ = false;     // a pass began since the last IdleWait
 
   Pacer pacer_;
+  Pace pace_ = kFullPace;  // the user's pace; the pacer follows the sound's rate while it plays
   std::optional<Pace> starting_pace_;
   bool sound_requested_ = false;
   bool source_known_ = false;
   std::string source_name_;
   bool waiting_for_data_ = false;
   std::string shown_title_;
+
+  SdlAudio audio_;
+  bool sound_on_ = false;
+  Pace sound_opened_for_ = -1;       // the pace the device was opened for
+  std::string sound_note_;           // what the title says of the sound
+  std::array<uint8_t, 128> read_{};  // the sample source's last read...
+  int read_n_ = 0;
+  int read_used_ = 0;  // ...and how many of its bytes the passes have taken
+  int64_t loop_passes_ = 0;
+  std::vector<uint8_t> sound_batch_;  // samples not yet queued to the device
 };
 
 }  // namespace platform

@@ -17,12 +17,15 @@ constexpr int64_t kSleepSliceNs = 2 * kMs;
 
 void RealHost::PassStarts() {
   pass_started_ = true;
+  if (loop_passes_++ > 0) PassSample();
   if (pacer_.PassStarts()) KeepPace();
 }
 
 void RealHost::KeepPace() {
   const int64_t now = NowNs();
-  const int64_t wait = pacer_.WaitNs(now);
+  const int64_t paced = pacer_.WaitNs(now);
+  // While sound plays the device's queue is the clock.
+  const int64_t wait = sound_on_ ? SoundWaitNs() : paced;
   Tick(now);
   if (wait > 0) SleepUntil(now + wait);
 }
@@ -49,18 +52,22 @@ void RealHost::InputBegins(std::string_view name, bool regular) {
   source_name_ = name;
   // A regular file has no time of its own; a pipe, FIFO or device keeps its own and must never
   // fall behind it.
-  pacer_.SetPace(starting_pace_.value_or(regular ? kFilePace : kFullPace), NowNs());
+  pace_ = starting_pace_.value_or(regular ? kFilePace : kFullPace);
+  pacer_.SetPace(pace_, NowNs());
+  if (sound_requested_) StartSound();
   ShowTitle();
 }
 
 // Before the samples' first read the keys change the pace they will start at.
 Pace RealHost::CurrentPace() const {
-  return source_known_ ? pacer_.pace() : starting_pace_.value_or(kFilePace);
+  return source_known_ ? pace_ : starting_pace_.value_or(kFilePace);
 }
 
 void RealHost::ChangePace(Pace pace) {
   if (source_known_) {
+    pace_ = pace;
     pacer_.SetPace(pace, NowNs());
+    if (sound_on_) StartSound();  // at the new pace's rate
   } else {
     starting_pace_ = pace;
   }
@@ -79,6 +86,8 @@ void RealHost::OnHostKey(HostKey key) {
       ChangePace(FasterPace(CurrentPace()));
       break;
     case HostKey::kSound:
+      ToggleSound();
+      break;
     case HostKey::kNone:
       break;
   }
@@ -89,7 +98,8 @@ void RealHost::ShowTitle() {
   TitleFacts facts;
   facts.source_known = source_known_;
   facts.source = source_name_;
-  facts.pace = pacer_.pace();
+  facts.pace = pace_;
+  facts.sound = sound_note_;
   facts.waiting_for_data = waiting_for_data_;
   std::string title = WindowTitle(facts);
   if (title == shown_title_) return;
