@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <variant>
 
 #include "app/command_line.h"
@@ -10,6 +11,16 @@
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 #include "platform/standard_descriptors.h"
+
+namespace {
+
+// --help and --version: standard output only, the terminal untouched.
+int Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
@@ -25,6 +36,8 @@ int main(int argc, char** argv) {
     return kUsageExitCode;
   }
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+  if (options.request == CommandLine::Request::kHelp) return Print(HelpText());
+  if (options.request == CommandLine::Request::kVersion) return Print(VersionText());
 
   platform::RealHost host;
   host.SetStartingPace(options.pace);
@@ -35,6 +48,8 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
+  // The name is typed at the prompt for the user: the intro and the prompt come as always.
+  if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
   int code = platform::RunProgram(LumatrelMain);
   host.Shutdown();

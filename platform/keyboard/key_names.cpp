@@ -49,13 +49,6 @@ constexpr Modifier kModifiers[] = {
     {"Alt+", {.alt = true}},
 };
 
-// What typing `c` on the US keyboard delivers.
-KeyEvent TypedCharEvent(char c) {
-  const auto typed = UsKeyForChar(c);
-  if (!typed) return {};
-  return BiosKeyEvent(typed->key, {.shift = typed->shift});
-}
-
 // `mods` with the key that types `c`; a letter means its key whatever its case.
 KeyEvent ModifiedCharEvent(char c, KeyMods mods) {
   const auto typed = UsKeyForChar(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));

@@ -205,6 +205,17 @@ KeyEvent BiosKeyEvent(PcKey key, KeyMods mods, bool num_lock) {
   return ToEvent(shifted ? row->shift : row->normal);
 }
 
+KeyEvent TypedCharEvent(char c) {
+  const auto typed = UsKeyForChar(c);
+  if (!typed) return {};
+  return BiosKeyEvent(typed->key, {.shift = typed->shift});
+}
+
+KeyEvent TypedByteEvent(uint8_t c) {
+  if (c >= 0x80) return {KeyEvent::Kind::kKeystroke, {c, 0}};
+  return TypedCharEvent(static_cast<char>(c));
+}
+
 uint8_t MakeCode(PcKey key) {
   const KeyRow* row = RowOf(key);
   return row ? row->make : 0;

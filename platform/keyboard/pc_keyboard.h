@@ -61,5 +61,11 @@ struct TypedKey {
   bool shift;
 };
 std::optional<TypedKey> UsKeyForChar(char c);
+// What typing `c` (0x20..0x7E) on the US keyboard delivers; nothing for other codes.
+KeyEvent TypedCharEvent(char c);
+// What a terminal delivers for the byte `c` typed there: TypedCharEvent for 0x20..0x7E, the byte
+// itself as an ordinary key from 0x80 on (a UTF-8 character comes byte by byte); nothing for the
+// control characters and DEL.
+KeyEvent TypedByteEvent(uint8_t c);
 
 }  // namespace platform

@@ -130,9 +130,19 @@ static bool KeyBufferHasRoom() {
   return KeystrokesWaiting() < kKeyBufferSize;
 }
 
+void RealHost::TypeAhead(std::string_view line) {
+  for (char c : line) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+  typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));
+}
+
 void RealHost::ReadTerminal() {
   // The terminal's Ctrl+C arrives as SIGINT; it is the break, as Ctrl+Break in the window is.
   if (TakeSignalledBreak()) PushKeyEvent(BiosKeyEvent(PcKey::kPause, {.ctrl = true}));
+  while (!typed_ahead_.empty() && KeyBufferHasRoom()) {
+    PushKeyEvent(typed_ahead_.front());
+    typed_ahead_.pop_front();
+  }
+  if (!typed_ahead_.empty()) return;  // the terminal's keys come after
   if (KeyBufferHasRoom()) {
     unsigned char bytes[64];
     int n = TerminalReadAvailable(bytes, sizeof bytes);
@@ -161,7 +171,7 @@ void RealHost::PumpAll(int timeout_ms) {
   if (window_.IsOpen()) {
     // The window's events are waited for; the terminal is looked at after each wait.
     if (!window_.Pump(timeout_ms, OnWindowKey, this)) ProgramEnd(255, Ending::kBreak);
-  } else if (timeout_ms > 0) {
+  } else if (timeout_ms > 0 && typed_ahead_.empty()) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -34,6 +36,9 @@ class RealHost final : public Host {
   bool Start();
   // Window closed, terminal restored.
   void Shutdown();
+  // Types `line` and Enter for the user, ahead of anything typed in the terminal: the command
+  // line's file name, taken by the prompt as if typed there.
+  void TypeAhead(std::string_view line);
 
   void TextClear() override;
   void TextWrite(std::string_view bytes) override;
@@ -89,6 +94,7 @@ class RealHost final : public Host {
   TextView text_view_;
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TermKeyDecoder> decoder_;
+  std::deque<KeyEvent> typed_ahead_;  // TypeAhead's keys not yet in the keyboard buffer
   bool started_ = false;
   bool stdin_is_console_ = false;
   uint32_t poll_count_ = 0;
