@@ -14,8 +14,10 @@ class Pacer {
   // The loop falls behind (a slow frame, a stopped process) by at most this much before the
   // schedule starts again from where the loop is: it never races to catch up.
   static constexpr int64_t kMostBehindNs = 20'000'000;
-  // The clock is looked at about this often by the schedule (every pace/1000 passes).
-  static constexpr int64_t kCheckEveryNs = 1'000'000;
+  // The clock is looked at about this often by the schedule (every pace/125 passes): the loop
+  // moves in steps of half a frame, and each look (which may sleep and answer the window) costs
+  // little: at 1 ms a look the wake-ups alone took 2% of a core at 8000 samples/s.
+  static constexpr int64_t kCheckEveryNs = 8'000'000;
 
   Pace pace() const { return pace_; }
   // A new pace from now on; the pass after the current one is due at `now`.

@@ -98,6 +98,8 @@ TEST(PaceLadder, ParseAndText) {
 
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kSecond = 1000 * kMs;
+// The pacer sees the clock only this often: a schedule is kept to within one look.
+constexpr int64_t kLook = Pacer::kCheckEveryNs;
 
 // Runs `passes` passes on a clock that moves only by the pacer's sleeps plus `pass_cost` a pass;
 // returns the clock at the end.
@@ -122,16 +124,18 @@ TEST(Pacer, KeepsTheRateExactly) {
     pacer.SetPace(pace, 5 * kSecond);
     // pace * 3 passes: the first is due at once, the last one 3 s less one pass later.
     const int64_t end = RunPasses(pacer, 5 * kSecond, pace * 3 + 1, 100);
-    EXPECT_NEAR(static_cast<double>(end - 5 * kSecond), 3.0 * kSecond, kMs + 100) << pace;
+    EXPECT_NEAR(static_cast<double>(end - 5 * kSecond), 3.0 * kSecond, kLook + 100) << pace;
   }
 }
 
-TEST(Pacer, LooksAtTheClockAboutEveryMillisecond) {
+TEST(Pacer, LooksAtTheClockOnceALook) {
   Pacer pacer;
   pacer.SetPace(8000, 0);
   int looks = 0;
   for (int i = 0; i < 8000; ++i) looks += pacer.PassStarts() ? (pacer.WaitNs(0), 1) : 0;
-  EXPECT_NEAR(looks, 1000, 2);
+  EXPECT_NEAR(looks, kSecond / kLook, 2);
+  // Often enough that the loop moves in steps well under a frame (16.7 ms at 60 Hz).
+  EXPECT_LE(kLook, 8 * kMs);
 }
 
 TEST(Pacer, DoesNotRaceAfterAWaitOfTheProgram) {
@@ -141,7 +145,7 @@ TEST(Pacer, DoesNotRaceAfterAWaitOfTheProgram) {
   now += 450 * kMs;  // a sweep end's wait
   pacer.Restart(now);
   const int64_t end = RunPasses(pacer, now, 8000);
-  EXPECT_NEAR(static_cast<double>(end - now), kSecond, kMs);
+  EXPECT_NEAR(static_cast<double>(end - now), kSecond, kLook);
 }
 
 TEST(Pacer, CatchesUpASmallLagButNotALargeOne) {
@@ -151,12 +155,12 @@ TEST(Pacer, CatchesUpASmallLagButNotALargeOne) {
   // A frame took 10 ms: the next passes run without sleeping until the schedule is met.
   now += 10 * kMs;
   now = RunPasses(pacer, now, 100);
-  EXPECT_NEAR(static_cast<double>(now), 199.0 * kMs, kMs);
+  EXPECT_NEAR(static_cast<double>(now), 199.0 * kMs, kLook);
   // Stopped for a second: the schedule starts again from there.
   now += kSecond;
   const int64_t resumed = now;
   now = RunPasses(pacer, now, 100);
-  EXPECT_NEAR(static_cast<double>(now - resumed), 99.0 * kMs, kMs);
+  EXPECT_NEAR(static_cast<double>(now - resumed), 99.0 * kMs, kLook);
 }
 
 TEST(Pacer, ANewPaceTakesEffectAtOnce) {

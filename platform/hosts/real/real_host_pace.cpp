@@ -11,8 +11,9 @@
 namespace platform {
 
 namespace {
-// The longest the pace sleeps before it looks at the window and the terminal again.
-constexpr int64_t kSleepSliceNs = 2 * kMs;
+// The longest the pace sleeps before it looks at the window and the terminal again: a key
+// waits at most this long for the pace.
+constexpr int64_t kSleepSliceNs = 4 * kMs;
 }  // namespace
 
 void RealHost::PassStarts() {
