@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -191,14 +194,21 @@ class SdlWindowTest : public ::testing::Test {
   }
   void TearDown() override { window_.Close(); }
 
-  // Pumps until done() holds, giving up after the given number of rounds (20 ms each, plus the
-  // time done() takes). Every pump must report the window still open.
+  // Pumps until done() holds, giving up after the given number of rounds (20 ms each, however
+  // many events come in them, plus the time done() takes). Every pump must report the window
+  // still open.
   bool PumpUntil(const std::function<bool()>& done, int rounds = 150) {
     for (int i = 0; i < rounds; ++i) {
       if (done()) return true;
-      if (!window_.Pump(20, RecordKey, &keys_)) {
-        ADD_FAILURE() << "Pump reported a close request";
-        return false;
+      const auto round_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+      for (auto now = std::chrono::steady_clock::now(); now < round_end;
+           now = std::chrono::steady_clock::now()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(round_end - now).count();
+        if (!window_.Pump(static_cast<int>(std::max<int64_t>(left, 1)), RecordKey, &keys_)) {
+          ADD_FAILURE() << "Pump reported a close request";
+          return false;
+        }
       }
     }
     return done();

@@ -274,9 +274,6 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
       case SDL_KEYDOWN:
         if (on_key != nullptr) on_key(ctx, event.key);
         break;
-      case SDL_SYSWMEVENT:
-        CheckX11Event(*event.syswm.msg);
-        break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE:

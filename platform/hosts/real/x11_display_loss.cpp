@@ -50,6 +50,22 @@ int OnXIOError(Display* display) {
   LostDisplay(why, 1);
 }
 
+// Sees each window-system message as SDL reads it and keeps it out of the event queue. Queued,
+// a message wakes SDL's wait, and SDL answers a queued event by sending its own window a wake-up
+// message: when that comes back only once the next wait has begun (a busy X server), it is queued
+// in turn, and the wait never waits again, with or without input.
+int TakeX11Message(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg& message = *event->syswm.msg;
+  if (message.subsystem == SDL_SYSWM_X11 && g_window != 0) {
+    const XEvent& x = message.msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == g_window) {
+      LostDisplay("window destroyed", 255);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void InstallX11ErrorHandlers() {
@@ -65,19 +81,14 @@ void WatchX11Window(SDL_Window* window) {
   // After SDL's own start, so these are the handlers in force; SDL's temporary ones for calls
   // that may fail come and go on top of them.
   InstallX11ErrorHandlers();
+  SDL_SetEventFilter(TakeX11Message, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void UnwatchX11Window() {
   g_window = 0;
-}
-
-void CheckX11Event(const SDL_SysWMmsg& message) {
-  if (message.subsystem != SDL_SYSWM_X11 || g_window == 0) return;
-  const XEvent& event = message.msg.x11.event;
-  if (event.type == DestroyNotify && event.xdestroywindow.window == g_window) {
-    LostDisplay("window destroyed", 255);
-  }
+  SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+  SDL_SetEventFilter(nullptr, nullptr);
 }
 
 }  // namespace platform

@@ -7,19 +7,16 @@
 
 #include <SDL.h>
 
-struct SDL_SysWMmsg;  // SDL_syswm.h brings all of Xlib's names with it
-
 namespace platform {
 
 // Before the window system starts: SDL's X11 driver keeps the error handler it finds, chains to
 // it, and puts it back when it closes the display. Xlib's default there printed its lines and
 // exited with 1 on an error that came in the close (a request about a window already gone).
 void InstallX11ErrorHandlers();
-// Starts watching the window's X connection; nothing when the window is not on X11.
+// Starts watching the window's X connection and the messages about the window (its destruction
+// by another client); nothing when the window is not on X11.
 void WatchX11Window(SDL_Window* window);
 // The window is being closed on purpose: what happens to it from now on is no loss.
 void UnwatchX11Window();
-// A window-system event: ends the process when it says the watched window was destroyed.
-void CheckX11Event(const SDL_SysWMmsg& message);
 
 }  // namespace platform
