@@ -5,6 +5,7 @@ import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,14 @@ def _status(status):
     return os.WEXITSTATUS(status)
 
 
+def _default_signals():
+    """In the child: a shell that starts a job in the background without job control has it
+    ignore SIGINT and SIGQUIT, and that is inherited; the tests that send them want the program
+    as a user's terminal starts it."""
+    for sig in (signal.SIGINT, signal.SIGQUIT):
+        signal.signal(sig, signal.SIG_DFL)
+
+
 class Started:
     """A program running in the background, its output going to files."""
 
@@ -43,7 +52,7 @@ class Started:
         self._err = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(
             args, cwd=cwd, stdin=stdin if stdin is not None else subprocess.DEVNULL,
-            stdout=self._out, stderr=self._err, env=env)
+            stdout=self._out, stderr=self._err, env=env, preexec_fn=_default_signals)
         self.pid = self.proc.pid
 
     def running(self):
