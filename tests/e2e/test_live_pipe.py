@@ -11,7 +11,10 @@ from harness.case import E2ECase
 RATE = 200  # bytes a second: a sweep of 50 samples takes a quarter of a second
 PERIOD = 25  # samples: two periods a sweep
 FEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "harness", "sine_feed.py")
-TRACE = (40, 200, 600, 455)  # where sweep nodes can fall: x from 40, y = 200 + sample
+# Where the sine's nodes fall: x from 40, y = 200 + sample (228..428). Not the rows below the
+# panel (451..455): the shadow strip there is lit in every column, and would count a sweep just
+# begun as whole, its missing nodes off the sine.
+TRACE = (40, 200, 600, 450)
 
 
 def sine_mismatches(picture):
