@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/realhost/x11_window_id.h"
+
 namespace platform {
 namespace {
 
@@ -38,13 +40,17 @@ struct Rect {
   int h = 0;
 };
 
-// The X window this process shows, found by its title and owner.
-std::string XWindowId() {
+// The X id of the window, when the X server lists it among this process's windows titled
+// Lumatrel; else empty. The id comes from SDL: a window of an earlier test can still be listed
+// for a moment, its connection closed but not yet seen to by the server.
+std::string XWindowId(SDL_Window* window) {
+  const std::string want = std::to_string(X11WindowOf(window));
   std::istringstream ids(
       Run("xdotool search --all --pid " + std::to_string(getpid()) + " --name '^Lumatrel$'"));
-  std::string id;
-  ids >> id;
-  return id;
+  for (std::string id; ids >> id;) {
+    if (id == want) return id;
+  }
+  return "";
 }
 
 // Where the X server has the window, in root coordinates.
@@ -189,7 +195,7 @@ class SdlWindowTest : public ::testing::Test {
       GTEST_SKIP() << "needs an X display: run with DISPLAY set (e.g. under Xvfb)";
     }
     ASSERT_TRUE(window_.Open()) << SDL_GetError();
-    id_ = XWindowId();
+    id_ = XWindowId(window_.sdl_window());
     ASSERT_FALSE(id_.empty()) << "no X window titled Lumatrel owned by this process";
   }
   void TearDown() override { window_.Close(); }
@@ -485,7 +491,7 @@ TEST_F(SdlWindowTest, CloseTwiceThenOpenAgain) {
   window_.Present(TestPattern());
 
   ASSERT_TRUE(window_.Open()) << SDL_GetError();
-  id_ = XWindowId();
+  id_ = XWindowId(window_.sdl_window());
   const Framebuffer fb = TestPattern();
   window_.Present(fb);
   EXPECT_EQ(WaitForPicture(fb), "");

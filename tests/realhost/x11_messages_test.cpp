@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "platform/hosts/real/sdl_window.h"
+#include "tests/realhost/x11_window_id.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace platform {
@@ -25,11 +25,8 @@ class X11MessagesTest : public ::testing::Test {
       GTEST_SKIP() << "needs an X display: run with DISPLAY set (e.g. under Xvfb)";
     }
     ASSERT_TRUE(window_.Open()) << SDL_GetError();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window_.sdl_window(), &info)) << SDL_GetError();
-    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-    xwindow_ = info.info.x11.window;
+    xwindow_ = X11WindowOf(window_.sdl_window());
+    ASSERT_NE(xwindow_, 0u) << "not an X11 window";
     other_ = XOpenDisplay(nullptr);
     ASSERT_NE(other_, nullptr);
     // What the opening brings (mapping, exposure, focus) is read first.
