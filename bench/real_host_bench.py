@@ -14,6 +14,7 @@ import fcntl
 import os
 import pty
 import random
+import re
 import select
 import signal
 import statistics
@@ -30,7 +31,8 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
 
-PROMPT = b"(ie FENRO.VOC) >"
+# The terminal shows the prompt cell by cell, so a blank may be a cursor move on the wire.
+PROMPT = re.compile(rb"FENRO\.VOC\)(?: |\x1b\[\d+;\d+H)>")
 LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
 PIPE_BYTES = 50_000_000
 KEYS_PER_SETTING = 100
@@ -66,8 +68,10 @@ class Program:
         self.output = b""
 
     def read_until(self, marker, timeout=10.0):
+        """marker: bytes, or a pattern to search for."""
         deadline = now() + timeout
-        while marker not in self.output:
+        found = marker.search if isinstance(marker, re.Pattern) else lambda out: marker in out
+        while not found(self.output):
             left = deadline - now()
             if left <= 0:
                 raise RuntimeError(f"no {marker!r} from lumatrel: {self.output[-200:]!r}")
