@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard/keystroke.h"
+#include "platform/pace/pace_choice.h"
 #include "platform/pace/pacer.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ class BrowserHost final : public Host {
 
   // The pace the samples start at; none: by what they come from (a file kFilePace, the
   // microphone full, as the desktop's pipe).
-  void SetStartingPace(std::optional<Pace> pace) { starting_pace_ = pace; }
+  void SetStartingPace(std::optional<Pace> pace) { pace_.SetStarting(pace); }
   // A host key from the page (the pace's; full screen is the page's own). A held key's repeats
   // step the pace on.
   void OnHostKey(HostKey key);
@@ -69,7 +70,6 @@ class BrowserHost final : public Host {
   // The pace (browser_host_pace.cpp).
   void KeepPace();
   void ChangePace(Pace pace);
-  Pace CurrentPace() const;
   void ShowTitle();
 
   BrowserScript script_;
@@ -87,8 +87,7 @@ class BrowserHost final : public Host {
   size_t typed_next_ = 0;
 
   Pacer pacer_;
-  std::optional<Pace> starting_pace_;
-  bool source_known_ = false;
+  PaceChoice pace_;
   std::string source_name_;
   bool waiting_for_data_ = false;
   std::string shown_title_;

@@ -24,35 +24,23 @@ void BrowserHost::KeepPace() {
 }
 
 void BrowserHost::InputBegins(std::string_view name, bool regular) {
-  source_known_ = true;
   source_name_ = name;
-  // A file has no time of its own; the microphone keeps its own and must never fall behind it.
-  pacer_.SetPace(starting_pace_.value_or(regular ? kFilePace : kFullPace),
-                 PageNs(lumatrel_page_now()));
+  pacer_.SetPace(pace_.Begin(regular), PageNs(lumatrel_page_now()));
   ShowTitle();
 }
 
-// Before the samples' first read the keys change the pace they will start at.
-Pace BrowserHost::CurrentPace() const {
-  return source_known_ ? pacer_.pace() : starting_pace_.value_or(kFilePace);
-}
-
 void BrowserHost::ChangePace(Pace pace) {
-  if (source_known_) {
-    pacer_.SetPace(pace, PageNs(lumatrel_page_now()));
-  } else {
-    starting_pace_ = pace;
-  }
+  if (pace_.Change(pace)) pacer_.SetPace(pace, PageNs(lumatrel_page_now()));
   ShowTitle();
 }
 
 void BrowserHost::OnHostKey(HostKey key) {
   switch (key) {
     case HostKey::kSlower:
-      ChangePace(SlowerPace(CurrentPace()));
+      ChangePace(SlowerPace(pace_.current()));
       break;
     case HostKey::kFaster:
-      ChangePace(FasterPace(CurrentPace()));
+      ChangePace(FasterPace(pace_.current()));
       break;
     case HostKey::kFullScreen:  // the page's own
     case HostKey::kSound:       // the page has no sound
@@ -63,9 +51,9 @@ void BrowserHost::OnHostKey(HostKey key) {
 
 void BrowserHost::ShowTitle() {
   TitleFacts facts;
-  facts.source_known = source_known_;
+  facts.source_known = pace_.source_known();
   facts.source = source_name_;
-  facts.pace = CurrentPace();
+  facts.pace = pace_.current();
   facts.waiting_for_data = waiting_for_data_;
   std::string title = WindowTitle(facts);
   if (title == shown_title_) return;

@@ -19,6 +19,7 @@
 #include "platform/hosts/real/text_view.h"
 #include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/term_keys.h"
+#include "platform/pace/pace_choice.h"
 #include "platform/pace/pacer.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ class RealHost final : public Host {
   ~RealHost() override;
   // The pace the samples start at; none: by what they come from (a regular file kFilePace,
   // anything else full). Before Start.
-  void SetStartingPace(std::optional<Pace> pace) { starting_pace_ = pace; }
+  void SetStartingPace(std::optional<Pace> pace) { pace_.SetStarting(pace); }
   // Sound on from the start.
   void SetSound(bool on) { sound_requested_ = on; }
   // Takes over the terminal; false when the process has no controlling terminal.
@@ -77,7 +78,6 @@ class RealHost final : public Host {
   void SleepUntil(int64_t deadline);
   void OnHostKey(HostKey key);
   void ChangePace(Pace pace);
-  Pace CurrentPace() const;
   void ShowTitle();
 
   // The sound (real_host_sound.cpp).
@@ -108,10 +108,8 @@ class RealHost final : public Host {
   bool pass_started_ = false;     // a pass began since the last IdleWait
 
   Pacer pacer_;
-  Pace pace_ = kFullPace;  // the user's pace; the pacer follows the sound's rate while it plays
-  std::optional<Pace> starting_pace_;
+  PaceChoice pace_;  // the user's; the pacer follows the sound's rate while it plays
   bool sound_requested_ = false;
-  bool source_known_ = false;
   std::string source_name_;
   bool waiting_for_data_ = false;
   std::string shown_title_;

@@ -49,28 +49,16 @@ void RealHost::SleepUntil(int64_t deadline) {
 }
 
 void RealHost::InputBegins(std::string_view name, bool regular) {
-  source_known_ = true;
   source_name_ = name;
-  // A regular file has no time of its own; a pipe, FIFO or device keeps its own and must never
-  // fall behind it.
-  pace_ = starting_pace_.value_or(regular ? kFilePace : kFullPace);
-  pacer_.SetPace(pace_, NowNs());
+  pacer_.SetPace(pace_.Begin(regular), NowNs());
   if (sound_requested_) StartSound();
   ShowTitle();
 }
 
-// Before the samples' first read the keys change the pace they will start at.
-Pace RealHost::CurrentPace() const {
-  return source_known_ ? pace_ : starting_pace_.value_or(kFilePace);
-}
-
 void RealHost::ChangePace(Pace pace) {
-  if (source_known_) {
-    pace_ = pace;
+  if (pace_.Change(pace)) {
     pacer_.SetPace(pace, NowNs());
     if (sound_on_) StartSound();  // at the new pace's rate
-  } else {
-    starting_pace_ = pace;
   }
   ShowTitle();
 }
@@ -81,10 +69,10 @@ void RealHost::OnHostKey(HostKey key) {
       if (window_.IsOpen()) window_.ToggleFullscreen();
       break;
     case HostKey::kSlower:
-      ChangePace(SlowerPace(CurrentPace()));
+      ChangePace(SlowerPace(pace_.current()));
       break;
     case HostKey::kFaster:
-      ChangePace(FasterPace(CurrentPace()));
+      ChangePace(FasterPace(pace_.current()));
       break;
     case HostKey::kSound:
       ToggleSound();
@@ -97,9 +85,9 @@ void RealHost::OnHostKey(HostKey key) {
 void RealHost::ShowTitle() {
   if (!window_.IsOpen()) return;
   TitleFacts facts;
-  facts.source_known = source_known_;
+  facts.source_known = pace_.source_known();
   facts.source = source_name_;
-  facts.pace = pace_;
+  facts.pace = pace_.current();
   facts.sound = sound_note_;
   facts.waiting_for_data = waiting_for_data_;
   std::string title = WindowTitle(facts);

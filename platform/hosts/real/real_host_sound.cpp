@@ -72,7 +72,8 @@ void RealHost::FeedSilence() {
 // The rate the sound plays at: the pace's, the ladder's top for full, and the device's highest
 // where the device takes less.
 bool RealHost::StartSound() {
-  const Pace wanted = pace_ == kFullPace ? TopRung() : pace_;
+  const Pace pace = pace_.current();
+  const Pace wanted = pace == kFullPace ? TopRung() : pace;
   Pace rate = audio_.IsOpen() ? audio_.rate() : wanted;
   // The device stays open while sound is off (playing silence): reopened only for a new pace.
   if (!audio_.IsOpen() || sound_opened_for_ != wanted) {
@@ -92,7 +93,7 @@ bool RealHost::StartSound() {
   sound_batch_.clear();
   if (rate < wanted) {
     sound_note_ = "sound at " + PaceText(rate) + " (the device's highest)";
-  } else if (pace_ == kFullPace) {
+  } else if (pace == kFullPace) {
     sound_note_ = "sound on at " + PaceText(rate);
   } else {
     sound_note_ = "sound on";
@@ -107,13 +108,13 @@ void RealHost::StopSound() {
   sound_on_ = false;
   sound_batch_.clear();
   sound_note_.clear();
-  pacer_.SetPace(pace_, NowNs());
+  pacer_.SetPace(pace_.current(), NowNs());
 }
 
 void RealHost::ToggleSound() {
   if (sound_on_) {
     StopSound();
-  } else if (!source_known_) {
+  } else if (!pace_.source_known()) {
     sound_requested_ = !sound_requested_;  // at the prompt: on once the samples come
     sound_note_ = sound_requested_ ? "sound on" : "";
   } else {
