@@ -16,12 +16,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_failure.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
 
@@ -207,8 +207,8 @@ void RealHost::Delay(unsigned ms) {
 bool RealHost::OpenGraphics() {
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode,
-                      "cannot open a window: " + WindowFailureWords(GatherWindowFailureFacts(error)));
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " +
+                                             WindowFailureWords(GatherWindowFailureFacts(error)));
     return false;
   }
   int hz = window_.RefreshHz();
