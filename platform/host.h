@@ -3,7 +3,7 @@
 // only, for tests and the replay tool) each implement it in one file. The program never sees it.
 //
 // Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h), mark
-// in Screen.bands_drawn every band of 8 rows they write in, and set platform::ScreenChanged.
+// every band of 8 rows they write in (Screen.BandDrawn), and set platform::ScreenChanged.
 // Nothing is drawn while a host call runs, so inside any of the calls below the screen holds a
 // consistent picture; a host shows it from there, at moments of its own choosing, and clears
 // ScreenChanged once it has. A host that shows only what changed clears the marks too
