@@ -8,8 +8,8 @@
 #include "bench/drawing_floor.h"
 #include "display/screen_layout.h"
 #include "platform/graph/framebuffer.h"
-#include "platform/hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
+#include "platform/hosts/headless/headless_host.h"
 
 namespace {
 
