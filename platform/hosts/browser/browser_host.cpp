@@ -85,7 +85,7 @@ void BrowserHost::PresentIfChanged() {
   int first = -1;
   int last = -1;
   for (int band = 0; band < kBands; ++band) {
-    if (Screen.bands_drawn[band] == 0) continue;
+    if (!Screen.BandDrawn(band)) continue;
     if (first < 0) first = band;
     last = band;
   }
