@@ -32,8 +32,6 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Lumatrel");
-  // The window surface is plain memory copied to the window, not an OpenGL texture behind it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.
   // Wayland only where a Wayland session is: probing it elsewhere prints to the terminal, which
@@ -42,6 +40,19 @@ void SetHints() {
                           std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland,x11" : "x11",
                           SDL_HINT_DEFAULT);
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+}
+
+// On X the window surface is plain memory copied to the window, not an OpenGL texture behind
+// it. Other drivers (Wayland) have no surface of their own: SDL keeps it in a texture that a
+// renderer draws, and the hint "0" there would leave the window without any picture at all.
+void KeepSurfaceInMemory() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+  if (x11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
 }
 
 int FitScale(const SDL_Rect& area) {
@@ -83,6 +94,7 @@ bool SdlWindow::Open() {
   InstallX11ErrorHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
+  KeepSurfaceInMemory();
 
   const char* forced = std::getenv("LUMATREL_PRESENT");
   const std::string_view want = forced != nullptr ? forced : "";
