@@ -1,13 +1,17 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <tuple>
 
+#include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
+#include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/x11_display_loss.h"
 
 namespace platform {
@@ -55,6 +59,13 @@ void KeepSurfaceInMemory() {
   }
 }
 
+// Whether the driver SDL is about to try is X11 (a crash there has no X11 to suggest).
+bool X11Tried() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return std::string_view(chosen).substr(0, 3) == "x11";
+  return std::getenv("WAYLAND_DISPLAY") == nullptr;
+}
+
 int FitScale(const SDL_Rect& area) {
   return std::max(1, std::min(area.w / kScreenWidth, area.h / kScreenHeight));
 }
@@ -90,6 +101,22 @@ bool SdlWindow::OpenTexturePath(bool forced) {
 
 bool SdlWindow::Open() {
   if (IsOpen()) return true;
+  // What the libraries print while they start stays off the raw terminal; a crash among them
+  // is told in one line.
+  HeldStandardError held;
+  const bool on_x11 = X11Tried();
+  SetFaultNote(on_x11 ? "the X11 window system's library crashed while the window opened"
+                      : "the window system's library crashed while the window opened",
+               on_x11 ? nullptr : "SDL_VIDEODRIVER=x11");
+  const bool opened = OpenHeld();
+  const int error = errno;
+  ClearFaultNote();
+  library_words_ = opened ? "" : held.LastLine();
+  errno = error;
+  return opened;
+}
+
+bool SdlWindow::OpenHeld() {
   SetHints();
   InstallX11ErrorHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -304,6 +331,8 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
     }
   }
+  // A compositor gone shows as a request to quit, like the close button.
+  if (!open) CheckWaylandConnection(window_);
   if (redraw) Redraw();
   return open;
 }

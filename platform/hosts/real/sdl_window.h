@@ -73,8 +73,11 @@ class SdlWindow {
   // The GL_RENDERER string of the OpenGL renderer tried ("" when none was).
   const std::string& gl_renderer() const { return texture_.gl_renderer(); }
   const PresentStats& last_present() const { return last_; }
+  // The last line the libraries wrote to standard error during a failed Open ("" if none).
+  const std::string& library_words() const { return library_words_; }
 
  private:
+  bool OpenHeld();
   bool OpenTexturePath(bool forced);
   bool CreateWindow(Uint32 flags);
   // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
@@ -99,6 +102,7 @@ class SdlWindow {
   bool video_started_ = false;
   int windowed_w_ = 0;  // the size to return to from full screen
   int windowed_h_ = 0;
+  std::string library_words_;
 };
 
 }  // namespace platform
