@@ -141,6 +141,7 @@ bool SdlWindow::OpenHeld() {
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Window(window_);
+  full_screen_.Attach(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   whole_due_ = true;
@@ -149,6 +150,7 @@ bool SdlWindow::OpenHeld() {
 }
 
 void SdlWindow::Close() {
+  full_screen_.Detach();
   UnwatchX11Window();
   texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -278,19 +280,7 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
 
 void SdlWindow::ToggleFullscreen() {
   if (!IsOpen()) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full) {
-    // Without a window manager nobody restores the size, and SDL would go on drawing for the
-    // full-screen one.
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-  }
-  // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  full_screen_.Toggle();
   Redraw();
 }
 
@@ -333,6 +323,7 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
   }
   // A compositor gone shows as a request to quit, like the close button.
   if (!open) CheckWaylandConnection(window_);
+  full_screen_.Settle();
   if (redraw) Redraw();
   return open;
 }
