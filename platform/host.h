@@ -70,6 +70,9 @@ class Host {
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
   // After each successful read of the samples: the bytes it brought (n may be 0, the end).
   virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
+  // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with
+  // `ended`, none (the data has ended; the value the program goes on with is not the data's).
+  virtual void SampleTaken(uint8_t /*sample*/, bool /*ended*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,

@@ -2,7 +2,7 @@
 # Installs the Debian packages that this machine lacks: the build's for "run", and what the
 # tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's OpenGL
 # on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's build
-# (emscripten, node and npm for the terminal widget) for "web".
+# (emscripten, node and npm for the terminal widget, espeak-ng and sox for its demo) for "web".
 set -euo pipefail
 
 # espeak-ng and sox speak the demo recording build/VOICE.VOC.
@@ -12,7 +12,7 @@ test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang
   libgl1 libglx-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode
   fonts-dejavu-core)
-web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)
+web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 
 want=("${build_pkgs[@]}")

@@ -14,9 +14,10 @@ namespace {
 
 // A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
 constexpr double kLateFrameMs = 4;
-// How long one rest lasts while the program waits for a key or for data (a key or data wakes
-// it earlier).
-constexpr int kIdleSliceMs = 50;
+// How long one rest lasts while the program waits for a key or for data. Everything it waits
+// for (a key, data, the stop button, a hold let go) wakes it earlier, so a long rest costs no
+// answer and lets the page sleep at the prompt and in the pause.
+constexpr int kIdleSliceMs = 1000;
 // A wait for data this long is told in the title.
 constexpr double kNoticeWaitMs = 500;
 
@@ -24,10 +25,14 @@ bool KeyBufferHasRoom() {
   return KeystrokesWaiting() < kKeyBufferSize;
 }
 
-// What typing one byte of a name delivers: the US key that types it, or else the byte itself
-// as an ordinary keystroke (bytes of a name beyond ASCII).
+// What typing one byte of a name delivers: the US key that types it, Enter, Esc and Backspace
+// for their control characters, or else the byte itself as an ordinary keystroke (bytes of a
+// name beyond ASCII).
 KeyEvent TypedEvent(char c) {
   if (auto typed = UsKeyForChar(c)) return BiosKeyEvent(typed->key, {.shift = typed->shift});
+  if (c == '\r') return BiosKeyEvent(PcKey::kEnter, {});
+  if (c == '\x1b') return BiosKeyEvent(PcKey::kEsc, {});
+  if (c == '\b') return BiosKeyEvent(PcKey::kBackspace, {});
   KeyEvent event;
   event.kind = KeyEvent::Kind::kKeystroke;
   event.stroke = {static_cast<uint8_t>(c), 0};
@@ -54,15 +59,30 @@ void BrowserHost::TextMoveCursor(int row, int col) {
 }
 
 void BrowserHost::Type(std::string_view text) {
-  typed_.erase(0, typed_next_);
+  typed_.erase(typed_.begin(), typed_.begin() + static_cast<std::ptrdiff_t>(typed_next_));
   typed_next_ = 0;
-  typed_.append(text);
+  for (char c : text) typed_.push_back(TypedEvent(c));
+  TakeTyped();
+}
+
+void BrowserHost::Press(const KeyEvent& event) {
+  // Behind text still being typed, so keys come in the order the page sent them.
+  if (typed_next_ < typed_.size()) {
+    typed_.push_back(event);
+    return;
+  }
+  PushKeyEvent(event);
 }
 
 void BrowserHost::TakeTyped() {
-  while (typed_next_ < typed_.size() && KeyBufferHasRoom()) {
-    PushKeyEvent(TypedEvent(typed_[typed_next_++]));
-  }
+  while (typed_next_ < typed_.size() && KeyBufferHasRoom()) PushKeyEvent(typed_[typed_next_++]);
+}
+
+void BrowserHost::PresentAll() {
+  if (!graphics_open_) return;
+  lumatrel_page_present(Screen.pixels.data(), 0, kBands * kBandRows);
+  Screen.ClearMarks();
+  ScreenChanged = false;
 }
 
 void BrowserHost::PresentIfChanged() {

@@ -55,8 +55,14 @@ class BrowserHost final : public Host {
   void PresentIfChanged();
   // Still at the file-name prompt: the acquisition loop has not started.
   bool AtPrompt() const { return !loop_started_; }
-  // Text typed for the user (a dropped file's name): enters the keyboard buffer as it has room.
+  // Text typed for the user (a dropped file's name, a paste, a touch keyboard's letters): enters
+  // the keyboard buffer as it has room. "\r", "\x1b" and "\b" are Enter, Esc and Backspace.
   void Type(std::string_view text);
+  // A key from the page: into the keyboard buffer, after any text still being typed.
+  void Press(const KeyEvent& event);
+  // The whole picture onto the canvas (the page was hidden and drew nothing meanwhile).
+  void PresentAll();
+  long PassesStarted() const { return passes_started_; }
   // The page lets a scripted hold go.
   void Release() { held_ = false; }
 
@@ -83,7 +89,7 @@ class BrowserHost final : public Host {
   uint32_t poll_count_ = 0;
   double next_frame_ms_ = 0;
   double frame_ms_ = 1000.0 / 60;  // the display's refresh period
-  std::string typed_;              // not yet in the keyboard buffer
+  std::vector<KeyEvent> typed_;    // typed_next_ on: not yet in the keyboard buffer
   size_t typed_next_ = 0;
 
   Pacer pacer_;

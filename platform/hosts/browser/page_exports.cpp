@@ -28,7 +28,10 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
   const bool repeat = (mods & kRepeat) != 0;
   const KeyEvent event = DomKeyEvent(code, key, held, (mods & kNumLock) != 0);
   if (event.kind != KeyEvent::Kind::kHost) {
-    PushKeyEvent(event);
+    if (PageHost)
+      PageHost->Press(event);
+    else
+      PushKeyEvent(event);
     return kTaken;
   }
   switch (event.host) {
@@ -56,6 +59,16 @@ EMSCRIPTEN_KEEPALIVE void lumatrel_break() {
 
 EMSCRIPTEN_KEEPALIVE void lumatrel_release() {
   if (platform::PageHost) platform::PageHost->Release();
+}
+
+// The page was hidden: the picture as it stands now.
+EMSCRIPTEN_KEEPALIVE void lumatrel_present_all() {
+  if (platform::PageHost) platform::PageHost->PresentAll();
+}
+
+// Passes of the acquisition loop started so far.
+EMSCRIPTEN_KEEPALIVE long lumatrel_passes() {
+  return platform::PageHost ? platform::PageHost->PassesStarted() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int lumatrel_at_prompt() {
