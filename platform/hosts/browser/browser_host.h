@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/frame_schedule.h"
+#include "platform/hosts/host_title.h"
+#include "platform/hosts/loop_watch.h"
+#include "platform/hosts/pace_control.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/pace/pace_choice.h"
-#include "platform/pace/pacer.h"
 
 namespace platform {
 
@@ -69,34 +71,28 @@ class BrowserHost final : public Host {
  private:
   void TakeTyped();
   void ShowFrame();
-  void FrameIfDue(double slack_ms);
+  void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
   void WaitEnded();
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
-  void ChangePace(Pace pace);
   void ShowTitle();
 
   BrowserScript script_;
   size_t next_hold_ = 0;
   bool held_ = false;
   bool loop_started_ = false;
-  bool pass_started_ = false;  // no key wait yet in this pass
   long passes_started_ = 0;
   bool graphics_open_ = false;
   bool mic_started_ = false;
-  uint32_t poll_count_ = 0;
-  double next_frame_ms_ = 0;
-  double frame_ms_ = 1000.0 / 60;  // the display's refresh period
-  std::vector<KeyEvent> typed_;    // typed_next_ on: not yet in the keyboard buffer
+  std::vector<KeyEvent> typed_;  // typed_next_ on: not yet in the keyboard buffer
   size_t typed_next_ = 0;
 
-  Pacer pacer_;
-  PaceChoice pace_;
-  std::string source_name_;
-  bool waiting_for_data_ = false;
-  std::string shown_title_;
+  LoopWatch loop_;
+  FrameSchedule frames_;
+  PaceControl pace_;
+  HostTitle title_;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.
