@@ -36,6 +36,11 @@ class FreshCloneTest(E2ECase):
         if lines is None:
             self.fail_terminal(run, f"no prompt within {config.BUILD_WAIT:.0f} s of `make run`")
         self.assert_intro(lines)
+        # The program and what it needs, not the tests (make test builds those).
+        built_tests = [n for n in os.listdir(os.path.join(clone, "build", "tests"))
+                       if n.startswith("test_")] if os.path.isdir(
+                           os.path.join(clone, "build", "tests")) else []
+        self.assertEqual(built_tests, [], "make run built the tests")
         wid = self.open_window(run, "../sine.bin")
         self.wait_picture(wid, "layout", layout.probe_mismatches)
         self.assertIn(PROMPT + "../sine.bin", run.pane.lines())
