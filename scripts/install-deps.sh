@@ -2,7 +2,8 @@
 # Installs the Debian packages that this machine lacks: the program's build for "run"; what the
 # tests drive besides (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's
 # OpenGL on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's
-# build for "web"; the benchmarks' for "bench"; Debian's packaging tools for "deb".
+# build for "web" (with espeak-ng and sox for its demo); the benchmarks' for "bench"; Debian's
+# packaging tools for "deb".
 # Says what it will install first; as a user it asks sudo (which asks for the password on a
 # terminal). apt's own progress goes to a log, shown only when apt fails.
 set -euo pipefail
@@ -35,7 +36,7 @@ test_pkgs=(
   # the package's own test
   desktop-file-utils
 )
-web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)
+web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 deb_pkgs=(dpkg-dev debhelper fakeroot lintian)
 
