@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "platform/graph/graph.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 #include "platform/program_end.h"
 #include "platform/reset.h"
 #include "tools/replay/replay.h"
