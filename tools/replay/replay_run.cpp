@@ -24,16 +24,7 @@ void FreshRun() {
 RunEnd RunOn(platform::HeadlessHost& host) {
   FreshRun();
   platform::InstallHost(&host);
-  RunEnd end;
-  try {
-    LumatrelMain();
-  } catch (const platform::ProgramExit& exit) {
-    end.by_program = true;
-    end.code = exit.code;
-    end.ended = platform::EndingName(exit.ending);
-  } catch (const platform::HostStop& stop) {
-    end.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
-  }
+  RunEnd end = platform::RunProgram(LumatrelMain);
   platform::InstallHost(nullptr);
   return end;
 }
