@@ -81,6 +81,8 @@ bool SoundDevice::Open(int rate, std::string* why) {
   ring_.Clear();
   shaper_ = SoundShaper(rate);
   hush_.store(false);
+  release_.store(false);
+  playing_ = false;
   resting_.store(0);
   SDL_AudioSpec want{};
   want.freq = rate;
@@ -125,10 +127,19 @@ void SoundDevice::Fill(void* self, Uint8* out, int len) {
 
 // On the device's thread.
 void SoundDevice::Fill(Uint8* out, int len) {
-  if (hush_.exchange(false, std::memory_order_acq_rel)) ring_.Clear();
+  if (hush_.exchange(false, std::memory_order_acq_rel)) {
+    ring_.Clear();
+    playing_ = false;
+  }
+  if (!playing_) {
+    const size_t queued = ring_.Size();
+    const bool released = release_.exchange(false, std::memory_order_acq_rel);
+    playing_ = queued > 0 && (released || queued >= start_level_.load(std::memory_order_acquire));
+  }
   for (int i = 0; i < len; ++i) {
     uint16_t slot = 0;
-    const bool queued = ring_.Peek(&slot);
+    const bool queued = playing_ && ring_.Peek(&slot);
+    if (!queued) playing_ = false;
     if (!queued || slot == kRingSilence) {
       out[i] = shaper_.Step(SoundShaper::kSilent).value;
       if (queued) ring_.Pop();

@@ -45,7 +45,7 @@ class SoundServer:
              "--disable-shm=yes", "--realtime=no", "--log-target=stderr", "--log-level=2",
              "-L", "module-native-protocol-unix auth-anonymous=1",
              "-L", f"module-null-sink sink_name={SINK} rate={self.rate} channels=1 "
-                   "format=s16le",
+                   "format=s16le"],
             env=self._env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         log.close()
         up = processes.wait_until(lambda: self._answers() or self.proc.poll() is not None, 20)
