@@ -16,12 +16,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_failure.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
 
