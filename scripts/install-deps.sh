@@ -35,6 +35,8 @@ test_pkgs=(
   xterm rxvt-unicode fonts-dejavu-core
   # the window under a real Wayland compositor
   weston
+  # a sound server of the sound tests' own, recorded from its sink's monitor
+  pulseaudio pulseaudio-utils pipewire
   # the package's own test
   desktop-file-utils
 )
