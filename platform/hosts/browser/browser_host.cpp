@@ -208,7 +208,8 @@ void BrowserHost::Hold(long pass) {
 }
 
 void BrowserHost::PassStarts() {
-  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw HostStop{HostStop::Reason::kPasses};
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes)
+    throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
   loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
