@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite again, built in build-asan with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the test that caused it; warnings are errors), the
-# reliability scripts against those binaries, then the static analysis. Run by scripts/run-tests.sh,
-# which has exported the X server's DISPLAY.
+# UndefinedBehaviorSanitizer (any report fails the test that caused it; warnings are errors), then
+# the reliability scripts against those binaries. Needs an X server (DISPLAY): scripts/run-tests.sh
+# runs it through scripts/with-xvfb.sh, beside the static analysis (scripts/run-static-analysis.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -27,5 +27,3 @@ echo "== unit and replay tests under ASan + UBSan"
 (cd "$tree" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -R '^texture:')
 
 tests/reliability/run.sh "$tree"
-
-scripts/run-static-analysis.sh
