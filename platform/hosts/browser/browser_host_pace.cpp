@@ -44,6 +44,10 @@ void BrowserHost::OnHostKey(HostKey key) {
       break;
     case HostKey::kFullScreen:  // the page's own
     case HostKey::kSound:       // the page has no sound
+    case HostKey::kStrip:       // the page's strip is its own element
+    case HostKey::kSavePicture:
+    case HostKey::kSeekBack:
+    case HostKey::kSeekForward:
     case HostKey::kNone:
       break;
   }

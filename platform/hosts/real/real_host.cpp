@@ -64,6 +64,10 @@ bool RealHost::Start() {
   // one device, read as the console.
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
@@ -180,6 +184,7 @@ void RealHost::PumpAll(int timeout_ms) {
   if (TakeTerminalResized() || continued) RedrawText();
   ReadTerminal();
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -270,6 +275,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) return false;
   int hz = window_.RefreshHz();
   frame_ns_ = 1'000'000'000 / (hz > 0 ? hz : 60);

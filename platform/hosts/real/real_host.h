@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/sdl_audio.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/text_view.h"
@@ -23,6 +24,12 @@
 #include "platform/pace/pacer.h"
 
 namespace platform {
+
+// Thrown from inside the host's calls when a file dropped on the window starts the program
+// again: the entry's caller resets the program and its platform, then calls BeginFreshRun.
+struct FreshRun {
+  std::string name;
+};
 
 class RealHost final : public Host {
  public:
@@ -40,6 +47,9 @@ class RealHost final : public Host {
   // Types `line` and Enter for the user, ahead of anything typed in the terminal: the command
   // line's file name, taken by the prompt as if typed there.
   void TypeAhead(std::string_view line);
+  // A fresh run on a dropped file (FreshRun): the window stays, `name` is typed at the new
+  // prompt with Enter.
+  void BeginFreshRun(const std::string& name);
 
   void TextClear() override;
   void TextWrite(std::string_view bytes) override;
@@ -52,10 +62,14 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
-  void LoopStarts() override { loop_passes_ = 0; }
+  void LoopStarts() override {
+    loop_passes_ = 0;
+    loop_started_ = true;
+  }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
   void SamplesRead(const uint8_t* data, int n) override;
+  void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -80,6 +94,12 @@ class RealHost final : public Host {
   void ChangePace(Pace pace);
   void ShowTitle();
 
+  // The strip (real_host_strip.cpp).
+  HostFacts StripFacts() const;
+  void RefreshStrip();
+  void OnStripKey(HostKey key);
+  void TakeDrop(const std::string& path);
+
   // The sound (real_host_sound.cpp).
   void PassSample();
   void FlushSound();
@@ -91,6 +111,8 @@ class RealHost final : public Host {
   void ToggleSound();
 
   SdlWindow window_;
+  DesktopStrip strip_{window_};
+  bool loop_started_ = false;
   TextView text_view_;
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TermKeyDecoder> decoder_;

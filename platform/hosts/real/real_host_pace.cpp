@@ -50,6 +50,7 @@ void RealHost::SleepUntil(int64_t deadline) {
 
 void RealHost::InputBegins(std::string_view name, bool regular) {
   source_name_ = name;
+  strip_.InputBegins(regular, NowNs());
   pacer_.SetPace(pace_.Begin(regular), NowNs());
   if (sound_requested_) StartSound();
   ShowTitle();
@@ -76,6 +77,12 @@ void RealHost::OnHostKey(HostKey key) {
       break;
     case HostKey::kSound:
       ToggleSound();
+      break;
+    case HostKey::kStrip:
+    case HostKey::kSavePicture:
+    case HostKey::kSeekBack:
+    case HostKey::kSeekForward:
+      OnStripKey(key);
       break;
     case HostKey::kNone:
       break;

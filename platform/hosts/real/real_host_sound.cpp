@@ -21,6 +21,7 @@ constexpr int64_t kQueueNs = 60 * kMs;
 }  // namespace
 
 void RealHost::SamplesRead(const uint8_t* data, int n) {
+  strip_.SamplesRead(n);
   read_n_ = std::clamp(n, 0, static_cast<int>(read_.size()));
   if (read_n_ > 0) std::memcpy(read_.data(), data, static_cast<size_t>(read_n_));
   read_used_ = 0;
