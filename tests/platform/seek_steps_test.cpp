@@ -13,12 +13,14 @@ TEST(SeekSteps, ToFraction) {
     int64_t offset;
   };
   const Case cases[] = {
-      {0.5, 90784, 45312},  // 45392 down to its block
-      {0.0, 90784, 0},     {-0.2, 90784, 0},
-      {1.0, 90784, 90784},  // the end itself, though no block starts there
-      {1.5, 90784, 90784}, {0.999, 90784, 90624},
-      {0.5, 100, 0},  // a file of less than two blocks
-      {0.5, 0, 0},         {NAN, 90784, 0},
+      {0.5, 90784, 45440},     // 45392: the nearest block start
+      {0.4996, 90784, 45312},  // 45355
+      {0.0, 90784, 0},        {-0.2, 90784, 0},
+      {NAN, 90784, 0},        {1.0, 90784, 90784},  // the end itself, though no block starts there
+      {1.5, 90784, 90784},    {0.9999, 90784, 90784},  // 90774: nearer the end than a block start
+      {0.999, 90784, 90752},                           // 90693: the last, short block
+      {0.5, 100, 100},                                 // a file of less than a block: its end
+      {0.3, 100, 0},          {0.5, 0, 0},
       {0.5, 256, 128},
   };
   for (const Case& c : cases) {

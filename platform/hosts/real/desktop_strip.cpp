@@ -152,7 +152,7 @@ std::optional<std::string> DesktopStrip::TakeDrop() {
   return drop;
 }
 
-void DesktopStrip::StripPointer(int x, int y, bool drag) {
+void DesktopStrip::StripPointer(double x, double y, bool drag) {
   if (!regular_ || handle_ < 0) return;
   // A drag seeks only when it began on the bar.
   if (!drag) dragging_ = kStripBarTarget.Holds(x, y);

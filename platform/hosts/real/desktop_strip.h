@@ -66,7 +66,7 @@ class DesktopStrip final : public WindowHandIn {
   std::optional<std::string> TakeDrop();
 
   // WindowHandIn.
-  void StripPointer(int x, int y, bool drag) override;
+  void StripPointer(double x, double y, bool drag) override;
   void FileDropped(const char* path) override;
 
  private:

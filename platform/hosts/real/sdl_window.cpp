@@ -298,8 +298,8 @@ void SdlWindow::TakePointer(int x, int y, bool drag) {
   SDL_GetWindowSize(window_, &w, &h);
   const PictureFit fit = Fit(w, h);
   if (fit.strip_rows == 0 || fit.scale == 0) return;
-  const int sx = (x - fit.left) / fit.scale - (x < fit.left ? 1 : 0);
-  const int sy = (y - fit.strip_top) / fit.scale - (y < fit.strip_top ? 1 : 0);
+  const double sx = (x - fit.left + 0.5) / fit.scale;
+  const double sy = (y - fit.strip_top + 0.5) / fit.scale;
   if (!drag && (sx < 0 || sx >= kStripWidth || sy < 0 || sy >= kStripRows)) return;
   if (!drag) {
     dragging_ = true;

@@ -32,12 +32,13 @@ struct PresentStats {
 };
 
 // What the window hands its host besides keys: the left button pressed or dragged on the strip
-// under the picture (in strip pixels; a drag may run past the strip's edges), and files dropped
+// under the picture (in strip pixels, not whole at a scale above 1: the centre of the window
+// pixel; a drag may run past the strip's edges), and files dropped
 // on the window.
 class WindowHandIn {
  public:
   virtual ~WindowHandIn() = default;
-  virtual void StripPointer(int x, int y, bool drag) = 0;
+  virtual void StripPointer(double x, double y, bool drag) = 0;
   virtual void FileDropped(const char* path) = 0;
 };
 

@@ -11,7 +11,8 @@ int64_t SeekBlockAt(int64_t offset, int64_t size) {
 int64_t SeekToFraction(double fraction, int64_t size) {
   if (!(fraction > 0)) return 0;  // NaN too
   if (fraction >= 1) return size > 0 ? size : 0;
-  return SeekBlockAt(static_cast<int64_t>(fraction * static_cast<double>(size)), size);
+  const auto at = static_cast<int64_t>(fraction * static_cast<double>(size));
+  return SeekBlockAt(at + kSeekBlock / 2, size);
 }
 
 int64_t SeekBy(int64_t at, int64_t samples, int64_t size) {

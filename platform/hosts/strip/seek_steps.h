@@ -12,7 +12,8 @@ inline constexpr int64_t kSeekBlock = 128;
 
 // The block start at or below `offset`, within 0..size (size itself for anything past it).
 int64_t SeekBlockAt(int64_t offset, int64_t size);
-// The position `fraction` (0..1, clamped) of the way into a file of `size` bytes.
+// The block start nearest the position `fraction` (0..1, clamped) of the way into a file of
+// `size` bytes.
 int64_t SeekToFraction(double fraction, int64_t size);
 // From the file's position `at`, `samples` further on (or back, when negative), rounded to the
 // nearest whole block: the program's samples jump by exactly what the file's position moves.

@@ -71,6 +71,7 @@ void DrawStrip(const StripText& text, StripImage& image) {
     Fill(image, kStripBar, kStripQuietColour);
     const StripRect trough{kStripBar.x + 1, kStripBar.y + 1, kStripBar.w - 2, kStripBar.h - 2};
     Fill(image, trough, kStripTrough);
+    // Trough pixel i is filled once the position passes its middle.
     const int filled = static_cast<int>(std::clamp(*text.bar, 0.0, 1.0) * trough.w + 0.5);
     Fill(image, {trough.x, trough.y, filled, trough.h}, kStripFill);
     hint_left = kStripHintLeft;

@@ -10,7 +10,7 @@ inline constexpr int kStripRows = 28;
 
 struct StripRect {
   int x, y, w, h;
-  bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool Holds(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 inline constexpr int kStripMargin = 4;
@@ -32,10 +32,11 @@ inline constexpr int kStripStateColour = 14;
 inline constexpr int kStripTrough = 0;
 inline constexpr int kStripFill = 11;
 
-// How far into the file a point of the strip is (x in strip pixels), 0..1; for a click or drag
-// on the bar.
-inline double StripBarFraction(int x) {
-  const double f = static_cast<double>(x - kStripBar.x) / (kStripBar.w - 1);
+// How far into the file a point of the strip is, 0..1, as the bar's filling shows it: x in strip
+// pixels, not whole (a window pixel at a scale above 1 is a fraction of a strip pixel), where the
+// trough inside the bar's frame runs from kStripBar.x + 1 to kStripBar.x + kStripBar.w - 1.
+inline double StripBarFraction(double x) {
+  const double f = (x - (kStripBar.x + 1)) / (kStripBar.w - 2);
   return f < 0 ? 0 : f > 1 ? 1 : f;
 }
 
