@@ -46,14 +46,15 @@ void DesktopStrip::Forget() {
   regular_ = false;
   handle_ = -1;
   ended_ = false;
+  unread_ = 0;
   pointer_seek_.reset();
   next_refresh_ns_ = 0;
 }
 
-int64_t DesktopStrip::Position(int unread) const {
+int64_t DesktopStrip::Position() const {
   if (handle_ < 0) return 0;
   const off_t at = lseek(handle_, 0, SEEK_CUR);
-  return at < 0 ? 0 : static_cast<int64_t>(at) - unread;
+  return at < 0 ? 0 : static_cast<int64_t>(at) - unread_;
 }
 
 StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
@@ -63,7 +64,7 @@ StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
   f.regular = regular_ && handle_ >= 0;
   if (f.regular) {
     f.size = FileSize(handle_);
-    f.position = Position(facts.unread);
+    f.position = Position();
   }
   f.elapsed_ms = began_ns_ > 0 ? (now - began_ns_) / 1'000'000 : 0;
   f.pace = facts.pace;

@@ -27,7 +27,6 @@ struct HostFacts {
   bool live = false;
   std::string_view sound;
   bool waiting = false;
-  int unread = 0;  // bytes of the program's last read it has not taken yet
 };
 
 class DesktopStrip final : public WindowHandIn {
@@ -45,8 +44,13 @@ class DesktopStrip final : public WindowHandIn {
   // The samples' first read: from `regular`; seeking is offered once the handle is known.
   void InputBegins(bool regular, int64_t now);
   void SeekableInput(int handle);
-  // Each read of the samples: n bytes (0: the end of the data).
-  void SamplesRead(int n) { ended_ = n == 0; }
+  // Each read of the samples: n bytes (0: the end of the data); then each sample the program
+  // takes from them, or none once the data has ended.
+  void SamplesRead(int n) { unread_ = n > 0 ? n : 0; }
+  void SampleTaken(bool ended) {
+    ended_ = ended;
+    if (!ended && unread_ > 0) --unread_;
+  }
   // A fresh run: nothing of the last one's input is kept.
   void Forget();
 
@@ -71,7 +75,7 @@ class DesktopStrip final : public WindowHandIn {
 
  private:
   StripFacts FactsOf(const HostFacts& facts, int64_t now) const;
-  int64_t Position(int unread) const;  // the bytes the program has taken
+  int64_t Position() const;  // the bytes the program has taken
   void SeekTo(int64_t offset, const HostFacts& facts, int64_t now);
 
   SdlWindow& window_;
@@ -85,6 +89,7 @@ class DesktopStrip final : public WindowHandIn {
   bool regular_ = false;
   int handle_ = -1;  // the regular file's, while it can be seeked
   bool ended_ = false;
+  int unread_ = 0;  // bytes of the program's last read it has not taken yet
   int64_t began_ns_ = 0;
 
   std::string note_;

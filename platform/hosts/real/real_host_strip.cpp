@@ -1,27 +1,24 @@
 // The real host's status strip: the facts it shows, its keys, a file dropped on the window.
-#include "platform/console/keyboard_buffer.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/real_host.h"
-#include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
 
 HostFacts RealHost::StripFacts() const {
   HostFacts facts;
+  const TitleFacts title = pace_.Facts();
   facts.source_known = pace_.source_known();
-  facts.name = source_name_;
+  facts.name = title.source;
   facts.pace = pace_.current();
-  facts.sound = sound_note_;
-  facts.waiting = waiting_for_data_;
-  facts.unread = read_n_ - read_used_;
+  facts.sound = sound_.note();
+  facts.waiting = title_.waiting_for_data();
   return facts;
 }
 
 void RealHost::RefreshStrip() {
   if (!window_.IsOpen()) return;
-  const int64_t now = NowNs();
-  strip_.Refresh(StripFacts(), now);
+  strip_.Refresh(StripFacts(), NowNs());
   if (auto drop = strip_.TakeDrop()) TakeDrop(*drop);
 }
 
@@ -53,7 +50,7 @@ void RealHost::TakeDrop(const std::string& path) {
   strip_.Note(drop.note, StripFacts(), NowNs());
   switch (drop.action) {
     case FileDrop::Action::kType:
-      for (char c : drop.name) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+      terminal_->Type(drop.name);
       break;
     case FileDrop::Action::kFreshRun:
       throw FreshRun{drop.name};
@@ -64,16 +61,11 @@ void RealHost::TakeDrop(const std::string& path) {
 
 void RealHost::BeginFreshRun(const std::string& name) {
   loop_started_ = false;
-  loop_passes_ = 0;
-  typed_ahead_.clear();
-  TypeAhead(name);
-  read_n_ = 0;
-  read_used_ = 0;
-  sound_batch_.clear();
-  waiting_for_data_ = false;
-  pass_started_ = false;
   key_arrived_ = false;
+  sound_.LoopStarts();
+  title_.SetWaitingForData(false);
   strip_.Forget();
+  TypeAhead(name);
 }
 
 }  // namespace platform
