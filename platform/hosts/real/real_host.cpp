@@ -213,8 +213,9 @@ bool RealHost::OpenGraphics() {
   strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " +
-                                             WindowFailureWords(GatherWindowFailureFacts(error)));
+    WindowFailureFacts facts = GatherWindowFailureFacts(error);
+    facts.library_output = window_.library_words();
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " + WindowFailureWords(facts));
     return false;
   }
   int hz = window_.RefreshHz();
