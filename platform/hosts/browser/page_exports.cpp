@@ -5,7 +5,7 @@
 
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/browser/browser_host.h"
-#include "platform/keyboard/dom_keys.h"
+#include "platform/hosts/browser/dom_keys.h"
 #include "platform/keyboard/host_keys.h"
 
 namespace {

@@ -65,18 +65,15 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
-  void LoopStarts() override {
-    sound_.LoopStarts();
-    loop_started_ = true;
-  }
+  void LoopStarts() override { loop_started_ = true; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
   void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
-  void SamplesRead(const uint8_t* data, int n) override {
-    sound_.SamplesRead(data, n);
-    strip_.SamplesRead(n);
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.SamplesRead(n); }
+  void SampleTaken(uint8_t sample, bool ended) override {
+    sound_.SampleTaken(sample, ended);
+    strip_.SampleTaken(ended);
   }
-  void SampleTaken(uint8_t /*sample*/, bool ended) override { strip_.SampleTaken(ended); }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.

@@ -62,7 +62,6 @@ void RealHost::TakeDrop(const std::string& path) {
 void RealHost::BeginFreshRun(const std::string& name) {
   loop_started_ = false;
   key_arrived_ = false;
-  sound_.LoopStarts();
   title_.SetWaitingForData(false);
   strip_.Forget();
   TypeAhead(name);

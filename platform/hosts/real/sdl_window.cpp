@@ -13,6 +13,7 @@
 #include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/held_standard_error.h"
 #include "platform/hosts/real/wayland_display_loss.h"
+#include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
 
 namespace platform {
@@ -143,6 +144,7 @@ bool SdlWindow::OpenHeld() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SetWindowIcon(window_);
   WatchX11Window(window_);
   full_screen_.Attach(window_);
   has_frame_ = false;
