@@ -1,4 +1,5 @@
-// lumatrel: the scope on the controlling terminal and an SDL2 window.
+// lumatrel on the desktop: the scope on the controlling terminal and an SDL2 window; the desktop's
+// entry, as entry/page_main.cpp is the page's. Both run the program by platform::RunProgram.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "app/command_line.h"
 #include "app/program.h"
+#include "entry/command_line.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 #include "platform/reset.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   int code = 0;
   for (;;) {
     try {
-      code = platform::RunProgram(LumatrelMain);
+      code = platform::RunProgram(LumatrelMain).code;
       break;
     } catch (const platform::FreshRun& run) {
       // A file dropped on the window while the program ran: it starts again on that file.
