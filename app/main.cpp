@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -42,7 +43,10 @@ int main(int argc, char** argv) {
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
 
-  platform::RealHost host;
+  // On the heap: the host holds the text view and the window's buffers, far more than a small
+  // stack limit (ulimit -s 256) leaves for main's frame.
+  auto owned = std::make_unique<platform::RealHost>();
+  platform::RealHost& host = *owned;
   host.SetStartingPace(options.pace);
   host.SetSound(options.sound);
   if (!host.Start()) {
