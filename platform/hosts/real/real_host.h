@@ -18,6 +18,7 @@
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -79,6 +80,8 @@ class RealHost final : public Host {
 
   SdlWindow window_;
   TextView text_view_;
+  PlainText plain_text_;
+  bool plain_ = false;        // a plain terminal: the text as lines (plain_terminal.h)
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TerminalReader> terminal_;
   bool started_ = false;
