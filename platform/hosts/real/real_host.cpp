@@ -31,6 +31,9 @@ namespace {
 
 // Events are taken at least this often while the loop runs flat out.
 constexpr int64_t kPumpEveryNs = 1 * kMs;
+// Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
+// bit, as xterm does by itself; see the README's Terminals section).
+constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
 
@@ -136,6 +139,10 @@ void RealHost::PumpAll(int timeout_ms) {
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
   terminal_->Read();
+  if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
+    title_.SetHint(kAltAsLetterHint);
+    ShowTitle();
+  }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
