@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/hosts/real/real_host.h"
+#include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
 #include "platform/standard_descriptors.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText());
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText());
+  // A render runs the program on a host of its own, with no terminal and no window.
+  if (options.render) return platform::RenderProgram(*options.render, LumatrelMain);
 
   platform::RealHost host;
   host.SetStartingPace(options.pace);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: the build's for "run", and what the
 # tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's OpenGL
-# on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's build
+# on the CPU for the window's GPU path, the web page in Chromium, FFmpeg's libraries for
+# `lumatrel --render` and its command-line tools that check the videos) for "test"; the page's build
 # (emscripten, node and npm for the terminal widget) for "web".
 set -euo pipefail
 
@@ -11,7 +12,8 @@ build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermk
 test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
   libgl1 libglx-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode
-  fonts-dejavu-core)
+  fonts-dejavu-core
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
 

@@ -14,7 +14,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 ORDER = ["platform", "state", "display", "controls", "app"]
 CONTRACT = "platform/platform.h"
 # May include hosts: they choose one. The command line is main's, read before the program runs.
-ENTRY_POINTS = {"app/main.cpp", "app/command_line.h", "app/command_line.cpp"}
+ENTRY_POINTS = {"app/main.cpp", "app/command_line.h", "app/command_line.cpp",
+                "app/command_line_render.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
