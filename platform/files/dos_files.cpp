@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
 #include "platform/host.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -134,7 +136,9 @@ int DosErrorFromErrno(int error) {
   }
 }
 
-int DosOpenRead(const char* name, int* handle) {
+namespace {
+
+int OpenForReading(const char* name, int* handle) {
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
   // Non-blocking, so a FIFO with no writer (or a line waiting for carrier) opens at once; what
   // kind of file the name is can only be known without a race once it is open.
@@ -147,7 +151,11 @@ int DosOpenRead(const char* name, int* handle) {
 
   struct stat st;
   if (fstat(fd, &st) != 0) return CloseWith(fd, DosErrorFromErrno(errno));
-  if (S_ISDIR(st.st_mode)) return CloseWith(fd, kDosAccessDenied);
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return kDosAccessDenied;
+  }
   Kind kind = S_ISREG(st.st_mode) ? Kind::kRegular : Kind::kStream;
   if (kind == Kind::kRegular) {
     int flags = fcntl(fd, F_GETFL);
@@ -161,6 +169,19 @@ int DosOpenRead(const char* name, int* handle) {
   Remember(fd, kind, name);
   *handle = fd;
   return 0;
+}
+
+// What the system said, for the closing line: the program's own report names only a code.
+int NotedFailure(const std::string& name, int code) {
+  NoteSystemFailure(code, (name.empty() ? "standard input" : name) + ": " + std::strerror(errno));
+  return code;
+}
+
+}  // namespace
+
+int DosOpenRead(const char* name, int* handle) {
+  int code = OpenForReading(name, handle);
+  return code == 0 ? 0 : NotedFailure(name, code);
 }
 
 int DosRead(int handle, uint8_t* buffer, int count, int* got) {
@@ -193,7 +214,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
       if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
     }
   }
-  if (n < 0) return DosErrorFromErrno(errno);
+  if (n < 0) return NotedFailure(g_handles[handle].name, DosErrorFromErrno(errno));
   *got = static_cast<int>(n);
   CurrentHost().SamplesRead(buffer, *got);
   return 0;

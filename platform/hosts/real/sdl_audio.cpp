@@ -1,33 +1,10 @@
 #include "platform/hosts/real/sdl_audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/hosts/real/held_standard_error.h"
 
 namespace platform {
 
 namespace {
-
-// Audio libraries (ALSA's above all) write their complaints to standard error, which is the
-// terminal in raw mode: while the device is looked for they go nowhere.
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // A device buffer of about 4 ms: the queue's depth, which paces the loop, then moves smoothly.
 Uint16 BufferFor(int rate) {
@@ -40,7 +17,8 @@ Uint16 BufferFor(int rate) {
 
 bool SdlAudio::Open(int rate, std::string* why) {
   Close();
-  QuietStandardError quiet;
+  // Audio libraries (ALSA's above all) write their complaints to standard error.
+  HeldStandardError held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *why = "no audio device";
     return false;

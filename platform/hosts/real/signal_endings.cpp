@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/terminal.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ void Handle(int sig, void (*handler)(int)) {
 // runs once the handler returns.
 void EndAsTheSignalWould(int sig) {
   TerminalRestore();
+  WriteFaultNote(sig);
   signal(sig, SIG_DFL);
   raise(sig);
 }

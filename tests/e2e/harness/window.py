@@ -55,6 +55,12 @@ def press(xserver, wid, *keys):
         _run(xserver, "xdotool", "key", "--delay", "30", key)
 
 
+def press_burst(xserver, wid, key, count, delay_ms=4):
+    """One key typed count times as fast as a keyboard's repeat, or faster."""
+    _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))
+    _run(xserver, "xdotool", "key", "--repeat", str(count), "--delay", str(delay_ms), key)
+
+
 def screenshot(xserver, wid, name):
     data = _run(xserver, "import", "-window", str(wid), "-depth", "8", "ppm:-").stdout
     return Image.from_ppm(data, name)
