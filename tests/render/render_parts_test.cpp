@@ -2,6 +2,8 @@
 // sound track's blocks and the picture's planes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/hosts/render/container_choice.h"
@@ -53,20 +55,38 @@ TEST(RenderClock, FramesAndSamplesAtAnyPace) {
   EXPECT_TRUE(fast.FrameBefore(1'000'000, far));
 }
 
-TEST(SoundTrack, SamplesInPlaceSilenceBetweenBlocksHandedOn) {
+TEST(SoundTrack, SamplesAtTheirTimesRampsInTheSilenceBetween) {
   std::vector<uint8_t> got;
-  SoundTrack track([&](const uint8_t* s, size_t n) { got.insert(got.end(), s, s + n); });
-  track.Sample(0, 10);
-  track.Sample(3, 20);
-  track.SilenceTo(10000);
-  track.Sample(10000, 30);
+  SoundTrack track(8000, [&](const uint8_t* s, size_t n) { got.insert(got.end(), s, s + n); });
+  track.SilenceTo(100);  // the sound starts after a wait, so its ramp up lies in the wait
+  track.Sample(100, 228);
+  track.Sample(101, 227);
+  track.SilenceTo(1000);  // a wait
+  track.Sample(1000, 28);
+  track.Sample(1002, 228);  // a one-sample gap: too short for the ramp, the sample comes late
+  track.SilenceTo(20000);
+  track.Sample(20000, 30);  // on time again after the next wait, past a block handed on
   track.Flush();
-  ASSERT_EQ(got.size(), 10001u);
-  EXPECT_EQ(got[0], 10);
-  EXPECT_EQ(got[1], SoundTrack::kSilence);
-  EXPECT_EQ(got[3], 20);
-  EXPECT_EQ(got[9999], SoundTrack::kSilence);
-  EXPECT_EQ(got[10000], 30);
+  ASSERT_EQ(got.size(), 20001u);
+  EXPECT_EQ(got[0], kSoundRest);
+  EXPECT_EQ(got[100], 228);
+  EXPECT_EQ(got[101], 227);
+  // Up from the rest level, down to it and back, each step a small one, the rest level between.
+  const int step = SoundRampStep(8000);
+  for (size_t i = 1; i < 1000; ++i) {
+    if (i == 101) continue;
+    EXPECT_LE(std::abs(got[i] - got[i - 1]), step) << i;
+    EXPECT_LE(got[i], 228) << i;
+    EXPECT_GE(got[i], 28) << i;
+  }
+  EXPECT_EQ(got[50], kSoundRest);
+  EXPECT_EQ(got[500], kSoundRest);
+  EXPECT_EQ(got[1000], 28);
+  EXPECT_NE(got[1002], 228);
+  EXPECT_EQ(std::count(got.begin() + 1001, got.begin() + 1100, 228), 1);
+  EXPECT_EQ(got[10000], kSoundRest);
+  EXPECT_EQ(got[20000], 30);
+  EXPECT_EQ(track.Length(), 20001);
 }
 
 // A screen of one colour per pixel column pair and a dot, painted at a scale.

@@ -22,6 +22,7 @@ PACE, FPS, SCALE = 2000, 10, 2
 WIDTH, HEIGHT = 640, 480
 DATA_BYTES = 1500
 SILENCE = 128
+RAMP_MS = 4  # the longest ramp into or out of silence
 WAIT = 120  # seconds: a generous bound for one step on a loaded machine
 
 
@@ -206,18 +207,27 @@ class RenderTest(unittest.TestCase):
         # Frames in the pause, a colour change on screen, frames after the data's end.
         self.assertGreater(len({p for p, _ in pictures}), 5)
 
-        # The track: each pass's sample at the pass's start, silence in the pause and after the
-        # end of the data.
-        track = bytearray([SILENCE]) * math.ceil(end * PACE)
-        for p in range(1, DATA_BYTES + 1):
-            track[int(timeline.start(p) * PACE)] = self.data[p - 1]
+        # The track: each pass's sample at the pass's start (the signal starts at the rest
+        # level, so no ramp delays the first), rest in the pause and after the end of the data,
+        # with ramps of at most 4 ms into and out of each silence, in small steps.
         sound = run(["ffmpeg", "-v", "error", "-i", os.path.join(self.work, "out.mkv"), "-map",
                      "0:a", "-f", "u8", "-"])
         self.assertEqual(sound.returncode, 0, sound.stderr)
-        self.assertEqual(len(sound.stdout), len(track))
-        if sound.stdout != bytes(track):
-            first = next(i for i, (a, b) in enumerate(zip(sound.stdout, track)) if a != b)
-            self.fail(f"the track differs from sample {first} on")
+        track = sound.stdout
+        self.assertEqual(len(track), math.ceil(end * PACE))
+        positions = [int(timeline.start(p) * PACE) for p in range(1, DATA_BYTES + 1)]
+        wrong = [p for p, at in enumerate(positions, 1) if track[at] != self.data[p - 1]]
+        self.assertEqual(wrong[:5], [], "passes whose sample is not at its time")
+        ramp, step = RAMP_MS * PACE // 1000, math.ceil(SILENCE / (RAMP_MS * PACE // 1000))
+        gaps = [(a + 1, b) for a, b in zip(positions, positions[1:]) if b - a > 1]
+        gaps.append((positions[-1] + 1, len(track)))
+        self.assertEqual(len(gaps), 2, "silence in the pause and after the end, nowhere else")
+        for a, b in gaps:
+            with self.subTest(silence=(a, b)):
+                inner = track[a + ramp:b - ramp] if b < len(track) else track[a + ramp:]
+                self.assertEqual(inner, bytes([SILENCE]) * len(inner))
+                steps = [abs(x - y) for x, y in zip(track[a - 1:b], track[a:b + 1])]
+                self.assertLessEqual(max(steps), step)
         probe = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate",
                      "-of", "csv=p=0", os.path.join(self.work, "out.mkv")])
         self.assertEqual(probe.stdout.decode().split(), ["ffv1", "flac,2000"])

@@ -25,7 +25,8 @@ RenderHost::RenderHost(const RenderSettings& settings, std::vector<TimedKey> key
       keys_(std::move(keys)),
       output_(output),
       interrupted_(interrupted),
-      track_([this](const uint8_t* samples, size_t n) { output_.Sound(samples, n); }) {
+      track_(static_cast<int>(settings.pace),
+             [this](const uint8_t* samples, size_t n) { output_.Sound(samples, n); }) {
   for (char c : settings.file) prompt_keys_.push_back(Typed(static_cast<uint8_t>(c), 0));
   prompt_keys_.push_back(Typed(13, 0x1C));
   if (settings.seconds) limit_ = clock_.FromSeconds(*settings.seconds);
@@ -50,7 +51,6 @@ void RenderHost::IdleWait() {
     return;
   }
   // The program waits for a key (the pause): the clock runs on to the script's next one.
-  PassSample();
   if (next_key_ == keys_.size()) {
     EndAt(now_ + clock_.UnitsPerSecond(), RenderStop::Reason::kWaiting);
     AdvanceTo(limit_);
@@ -60,7 +60,6 @@ void RenderHost::IdleWait() {
 }
 
 void RenderHost::Delay(unsigned ms) {
-  PassSample();
   AdvanceTo(now_ + clock_.DelayUnits(ms));
 }
 
@@ -76,11 +75,9 @@ void RenderHost::LoopStarts() {
 }
 
 void RenderHost::PassStarts() {
-  PassSample();
   // The pass takes its time before it draws: the frames due meanwhile show the passes before.
   pass_start_ = now_;
   AdvanceTo(now_ + RenderClock::kPassUnits);
-  pass_sample_due_ = true;
 }
 
 void RenderHost::InputBegins(std::string_view name, bool regular) {
@@ -89,24 +86,17 @@ void RenderHost::InputBegins(std::string_view name, bool regular) {
   if (regular && ::stat(path.c_str(), &st) == 0) data_bytes_ = st.st_size;
 }
 
-void RenderHost::SamplesRead(const uint8_t* data, int n) {
-  read_.assign(data, data + std::max(n, 0));
-  read_used_ = 0;
-  bytes_read_ += std::max(n, 0);
-}
-
-void RenderHost::PassSample() {
-  if (!pass_sample_due_) return;
-  pass_sample_due_ = false;
+// The pass's sample sounds from the pass's start; after the end of the data, silence.
+void RenderHost::SampleTaken(uint8_t sample, bool ended) {
   const int64_t index = RenderClock::SamplesBefore(pass_start_);
-  if (read_used_ < read_.size()) {
-    track_.Sample(index, read_[read_used_++]);
+  if (!ended) {
+    track_.Sample(index, sample);
+    ++bytes_taken_;
     return;
   }
-  // The end of the data (the program draws its end-of-data value): silence from here on, and
-  // the render ends a second later.
-  track_.Sample(index, SoundTrack::kSilence);
+  track_.SilenceTo(index + 1);
   if (!data_ended_) {
+    // The render ends a second after the data.
     data_ended_ = true;
     EndAt(pass_start_ + clock_.UnitsPerSecond(), RenderStop::Reason::kEndOfData);
   }
@@ -139,7 +129,6 @@ void RenderHost::TakeFrames(int64_t t) {
 void RenderHost::Finish() {
   if (finished_) return;
   finished_ = true;
-  PassSample();
   track_.SilenceTo(RenderClock::SamplesBefore(now_));
   track_.Flush();
 }
@@ -149,7 +138,7 @@ std::optional<double> RenderHost::ExpectedSeconds() const {
   if (limit_ >= 0) end = limit_;
   if (data_bytes_ >= 0 && !data_ended_) {
     // The bytes not read yet, a pass each, then the second after the end.
-    const int64_t left = std::max<int64_t>(data_bytes_ - bytes_read_, 0);
+    const int64_t left = std::max<int64_t>(data_bytes_ - bytes_taken_, 0);
     const int64_t data_end = now_ + left * RenderClock::kPassUnits + clock_.UnitsPerSecond();
     if (!end || data_end < *end) end = data_end;
   }

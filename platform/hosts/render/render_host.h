@@ -55,9 +55,9 @@ class RenderHost : public Host {
   void LoopStarts() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SamplesRead(const uint8_t* data, int n) override;
+  void SampleTaken(uint8_t sample, bool ended) override;
 
-  // After the program has ended (or a RenderStop): the last pass's sample and the track's end.
+  // After the program has ended (or a RenderStop): the track's end.
   void Finish();
 
   int64_t FramesDone() const { return next_frame_; }
@@ -71,8 +71,6 @@ class RenderHost : public Host {
   void AdvanceTo(int64_t t);
   void EndAt(int64_t t, RenderStop::Reason reason);
   void TakeFrames(int64_t t);
-  // The sample of the pass under way, once it has been read.
-  void PassSample();
 
   RenderClock clock_;
   std::vector<TimedKey> keys_;
@@ -90,15 +88,10 @@ class RenderHost : public Host {
   bool loop_started_ = false;
   bool finished_ = false;
 
-  // The pass under way and its sample: the program takes its samples one a pass, in order, from
-  // the bytes of its last read, and the end-of-data value once a read brought none.
-  bool pass_sample_due_ = false;
-  int64_t pass_start_ = 0;
-  std::vector<uint8_t> read_;
-  size_t read_used_ = 0;
+  int64_t pass_start_ = 0;  // when the pass under way started
   bool data_ended_ = false;
   int64_t data_bytes_ = -1;  // the size of a regular file; -1 unknown
-  int64_t bytes_read_ = 0;
+  int64_t bytes_taken_ = 0;
 };
 
 }  // namespace platform
