@@ -24,6 +24,13 @@ int Print(const std::string& text, const char* what) {
   return 1;
 }
 
+// After the program's own report, on the user's screen again: what failed, in the system's words.
+int ClosingLine(int code) {
+  const std::string words = platform::TakeSystemFailure(code);
+  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
+  return code & 0xFF;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +50,7 @@ int main(int argc, char** argv) {
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
   // A render runs the program on a host of its own, with no terminal and no window.
-  if (options.render) return platform::RenderProgram(*options.render, LumatrelMain);
+  if (options.render) return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
 
   platform::RealHost host;
   host.SetStartingPace(options.pace);
@@ -59,8 +66,5 @@ int main(int argc, char** argv) {
   platform::InstallHost(&host);
   int code = platform::RunProgram(LumatrelMain);
   host.Shutdown();
-  // After the program's own report, on the user's screen again: what failed, in the system's words.
-  const std::string words = platform::TakeSystemFailure(code);
-  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
-  return code & 0xFF;
+  return ClosingLine(code);
 }

@@ -300,6 +300,9 @@ class RenderTest(unittest.TestCase):
                 text = (done.stdout if where == "stdout" else done.stderr).decode()
                 self.assertIn(says, text)
                 self.assertEqual(len(text.strip().splitlines()), 1, text)
+        # A FILE that is not there: the program's report, then the system's words, as in a window.
+        done = run([str(BUILD / "lumatrel"), "--render", "out.mp4", "missing.bin"], cwd=self.work)
+        self.assertEqual(done.stderr.decode(), "lumatrel: missing.bin: No such file or directory\n")
         # Nothing written where the render failed, and what was there is kept.
         with open(os.path.join(self.work, "keep.mp4"), "rb") as f:
             self.assertEqual(f.read(), b"what was there")
