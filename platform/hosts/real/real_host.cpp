@@ -33,8 +33,6 @@ namespace {
 constexpr int64_t kPumpEveryNs = 1 * kMs;
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
-// While sound plays, a wait tops the device's queue up with silence at least this often.
-constexpr int64_t kSoundSliceNs = 10 * kMs;
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -147,6 +145,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) PumpAll(0);
+  sound_.Idle();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
@@ -166,7 +165,7 @@ void RealHost::IdleWait() {
     return;
   }
   PresentIfDue(now, 0);
-  sound_.FeedSilence();
+  sound_.Waiting();
   PumpAll(kIdleSliceMs);
   WaitEnded(NowNs());
 }
@@ -195,10 +194,10 @@ void RealHost::Delay(unsigned ms) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
-    sound_.FeedSilence();
+    sound_.Waiting();
     int64_t wait = deadline - now;
     if (ScreenChanged && frames_.next_ns() > now) wait = std::min(wait, frames_.next_ns() - now);
-    if (sound_.on()) wait = std::min(wait, kSoundSliceNs);
+    wait = std::min(wait, sound_.IdleDeadlineNs(now) - now);
     PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
   WaitEnded(now);
@@ -240,7 +239,7 @@ void RealHost::WaitReadable(int fd) {
     }
     // Nothing yet: show the picture and keep the window answering while the data comes.
     PresentIfDue(now, frames_.Slack());
-    sound_.FeedSilence();
+    sound_.Waiting();
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);

@@ -17,7 +17,6 @@ constexpr int64_t kSleepSliceNs = 4 * kMs;
 
 void RealHost::PassStarts() {
   loop_.PassStarts();
-  sound_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }
 

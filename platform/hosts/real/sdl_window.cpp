@@ -12,6 +12,7 @@
 #include "platform/hosts/real/gpu_probe.h"
 #include "platform/hosts/real/held_standard_error.h"
 #include "platform/hosts/real/wayland_display_loss.h"
+#include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
 
 namespace platform {
@@ -140,6 +141,7 @@ bool SdlWindow::OpenHeld() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SetWindowIcon(window_);
   WatchX11Window(window_);
   full_screen_.Attach(window_);
   has_frame_ = false;

@@ -91,6 +91,28 @@ def protocols(xserver, wid):
     return _with_display(xserver, read)
 
 
+def icons(xserver, wid):
+    """The window's _NET_WM_ICON: {size: [0xAARRGGBB, ...]} for each square size it offers."""
+    def read(d):
+        w = d.create_resource_object("window", wid)
+        prop = w.get_full_property(d.intern_atom("_NET_WM_ICON"), X.AnyPropertyType, sizehint=1 << 20)
+        values = list(prop.value) if prop else []
+        found, pos = {}, 0
+        while pos + 2 <= len(values):
+            width, height = values[pos], values[pos + 1]
+            found[(width, height)] = values[pos + 2:pos + 2 + width * height]
+            pos += 2 + width * height
+        return found
+    return _with_display(xserver, read)
+
+
+def wm_class(xserver, wid):
+    """The window's WM_CLASS as (instance, class)."""
+    def read(d):
+        return d.create_resource_object("window", wid).get_wm_class()
+    return _with_display(xserver, read)
+
+
 def request_close(xserver, wid):
     """What a window manager sends when the user clicks the close button."""
     def send(d):

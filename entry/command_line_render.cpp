@@ -2,7 +2,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/command_line.h"
+#include "entry/command_line.h"
 #include "platform/hosts/render/container_choice.h"
 
 namespace {
