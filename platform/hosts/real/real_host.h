@@ -20,6 +20,7 @@
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -103,6 +104,8 @@ class RealHost final : public Host {
   DesktopStrip strip_{window_};
   bool loop_started_ = false;  // the acquisition loop has begun: the prompt is over
   TextView text_view_;
+  PlainText plain_text_;
+  bool plain_ = false;        // a plain terminal: the text as lines (plain_terminal.h)
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TerminalReader> terminal_;
   bool started_ = false;
