@@ -14,7 +14,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 logs=build/test-logs
 
 echo "== build (warnings are errors)"
-cmake -S . -B build -DLUMATREL_WERROR=ON >/dev/null || exit 1
+# The render is optional for `make run`, but the tests build and check it.
+cmake -S . -B build -DLUMATREL_WERROR=ON -DLUMATREL_RENDER=ON >/dev/null || exit 1
 cmake --build build -j "$jobs" || exit 1
 
 # The suites, the longest first: name, then the command. Commands that need a display go
