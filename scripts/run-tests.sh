@@ -12,6 +12,8 @@
 # own (build/test-logs/), shown whole when it ends; each that needs an X server starts its own.
 # A failure anywhere fails the run, and the summary at the end names every suite with its time.
 set -uo pipefail
+# Each suite in a process group of its own, so that an interrupt ends all it started.
+set -m
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 half=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
@@ -74,7 +76,7 @@ finish() {  # pid status
   running=$((running - 1))
 }
 interrupted() {
-  for pid in "${!name_of[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${!name_of[@]}"; do kill -TERM -- "-$pid" 2>/dev/null; done
   wait
   exit 130
 }
