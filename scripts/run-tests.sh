@@ -73,6 +73,7 @@ finish() {  # pid status
   echo "== end of $name"
   summary+=("$(printf '%-24s %5ss  %s' "$name" "$took" "$result")")
   [ "$status" = 0 ] || failed+=("$name")
+  unset "name_of[$pid]"
   running=$((running - 1))
 }
 interrupted() {
