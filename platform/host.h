@@ -70,6 +70,17 @@ class Host {
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
   // After each successful read of the samples: the bytes it brought (n may be 0, the end).
   virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
+  // A stream source (not a regular file) filled the file services' buffer with one system read;
+  // the program's reads are served from it until it is empty. What a host can see of a source
+  // that keeps its own time.
+  struct SourceRefill {
+    int fd = -1;
+    int64_t got = 0;       // bytes the read brought (at least 1)
+    int64_t pending = -1;  // bytes the source held just before the read; -1: it cannot tell
+    int64_t capacity = 0;  // what it holds when full: a pipe's capacity, else the buffer's size
+    bool waited = false;   // it was empty, and the read waited until these bytes came
+  };
+  virtual void SourceRefilled(const SourceRefill& /*refill*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,
