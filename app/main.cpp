@@ -11,13 +11,16 @@
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 #include "platform/standard_descriptors.h"
+#include "platform/system_failure.h"
 
 namespace {
 
 // --help and --version: standard output only, the terminal untouched.
-int Print(const std::string& text) {
+int Print(const std::string& text, const char* what) {
   std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "lumatrel: cannot write the %s: %s\n", what, std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
@@ -36,8 +39,8 @@ int main(int argc, char** argv) {
     return kUsageExitCode;
   }
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
-  if (options.request == CommandLine::Request::kHelp) return Print(HelpText());
-  if (options.request == CommandLine::Request::kVersion) return Print(VersionText());
+  if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
+  if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
 
   platform::RealHost host;
   host.SetStartingPace(options.pace);
@@ -53,5 +56,8 @@ int main(int argc, char** argv) {
   platform::InstallHost(&host);
   int code = platform::RunProgram(LumatrelMain);
   host.Shutdown();
+  // After the program's own report, on the user's screen again: what failed, in the system's words.
+  const std::string words = platform::TakeSystemFailure(code);
+  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
   return code & 0xFF;
 }

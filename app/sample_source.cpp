@@ -34,15 +34,25 @@ void OpenSampleFile() {
   platform::IoCheck(error, kOpenSampleCheck);
 }
 
+namespace {
+
+uint8_t Taken(uint8_t sample) {
+  platform::SampleTaken(sample, false);
+  return sample;
+}
+
+}  // namespace
+
 uint8_t ReadSample() {
   SampleSource& f = Scope.SampleFile;
-  if (f.position < f.end) return f.buffer[f.position++];
+  if (f.position < f.end) return Taken(f.buffer[f.position++]);
   int got = 0;
   int error = platform::DosRead(f.handle, f.buffer.data(), static_cast<int>(f.buffer.size()), &got);
   f.position = 0;
   f.end = static_cast<int16_t>(error == 0 ? got : 0);
   platform::IoCheck(error, kReadSampleCheck);
-  if (f.end > 0) return f.buffer[f.position++];
+  if (f.end > 0) return Taken(f.buffer[f.position++]);
+  platform::SampleTaken(kEndOfFileSample, true);
   return kEndOfFileSample;
 }
 

@@ -81,6 +81,9 @@ class Host {
     bool waited = false;   // it was empty, and the read waited until these bytes came
   };
   virtual void SourceRefilled(const SourceRefill& /*refill*/) {}
+  // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with
+  // `ended`, none (the data has ended; the value the program goes on with is not the data's).
+  virtual void SampleTaken(uint8_t /*sample*/, bool /*ended*/) {}
 };
 
 // The host in use; installed once at start by main (or by a test). Asked for on every key poll,

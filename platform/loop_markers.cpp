@@ -11,4 +11,8 @@ void PassStarts() {
   CurrentHost().PassStarts();
 }
 
+void SampleTaken(uint8_t sample, bool ended) {
+  CurrentHost().SampleTaken(sample, ended);
+}
+
 }  // namespace platform

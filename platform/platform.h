@@ -69,5 +69,7 @@ inline void IoCheck(int error, uint32_t place) {
 // The acquisition loop's markers: before the sample file is opened, and at each pass's start.
 void LoopStarts();
 void PassStarts();
+// The sample source's marker: the sample of this pass, or the end of the data (`ended`).
+void SampleTaken(uint8_t sample, bool ended);
 
 }  // namespace platform

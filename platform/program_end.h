@@ -10,6 +10,9 @@ namespace platform {
 // How the program ended; the replay tool reports it.
 enum class Ending { kNormal, kRunError, kBreak, kGraphics };
 
+// The exit code when graphics did not start and the program drew anyway.
+inline constexpr int kGraphicsExitCode = 1;
+
 struct ProgramExit {
   int code;
   Ending ending;

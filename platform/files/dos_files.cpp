@@ -17,6 +17,7 @@
 #include "platform/files/dos_stats.h"
 #include "platform/files/source_probe.h"
 #include "platform/host.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -229,7 +230,9 @@ int DosErrorFromErrno(int error) {
   }
 }
 
-int DosOpenRead(const char* name, int* handle) {
+namespace {
+
+int OpenForReading(const char* name, int* handle) {
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
   // Non-blocking, so a FIFO with no writer (or a line waiting for carrier) opens at once; what
   // kind of file the name is can only be known without a race once it is open.
@@ -242,7 +245,11 @@ int DosOpenRead(const char* name, int* handle) {
 
   struct stat st;
   if (fstat(fd, &st) != 0) return CloseWith(fd, DosErrorFromErrno(errno));
-  if (S_ISDIR(st.st_mode)) return CloseWith(fd, kDosAccessDenied);
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return kDosAccessDenied;
+  }
   Kind kind = S_ISREG(st.st_mode) ? Kind::kRegular : Kind::kStream;
   if (kind == Kind::kRegular) {
     int flags = fcntl(fd, F_GETFL);
@@ -256,6 +263,19 @@ int DosOpenRead(const char* name, int* handle) {
   Remember(fd, kind, name);
   *handle = fd;
   return 0;
+}
+
+// What the system said, for the closing line: the program's own report names only a code.
+int NotedFailure(const std::string& name, int code) {
+  NoteSystemFailure(code, (name.empty() ? "standard input" : name) + ": " + std::strerror(errno));
+  return code;
+}
+
+}  // namespace
+
+int DosOpenRead(const char* name, int* handle) {
+  int code = OpenForReading(name, handle);
+  return code == 0 ? 0 : NotedFailure(name, code);
 }
 
 int DosRead(int handle, uint8_t* buffer, int count, int* got) {
@@ -283,7 +303,8 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
       code = ReadStream(handle, h, buffer, count, got);
       break;
   }
-  if (code != 0) return code;
+  // errno is still the failed read's.
+  if (code != 0) return NotedFailure(h.name, code);
   CurrentHost().SamplesRead(buffer, *got);
   return 0;
 }

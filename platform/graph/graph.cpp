@@ -33,7 +33,7 @@ inline void Enter() {
   CurrentHost().ShowUserScreen();  // the message stays readable after the end
   WriteText("BGI Error: Graphics not initialized (use InitGraph)");
   WriteLineEnd();
-  ProgramEnd(1, Ending::kGraphics);
+  ProgramEnd(kGraphicsExitCode, Ending::kGraphics);
 }
 
 // The operations of every pass (SetColor, PutPixel, Line) test this once: with graphics on and

@@ -6,7 +6,7 @@ import signal
 
 from harness import config, sine, window
 from harness.case import E2ECase
-from harness.program import BGI_ERROR
+from harness.program import BGI_ERROR, NO_DISPLAY
 from harness.xserver import unused_display
 
 
@@ -54,7 +54,11 @@ class EndingsTest(E2ECase):
         self.assertEqual(run.stdout(), b"")
 
     def test_no_display(self):
-        for case, display in (("DISPLAY unset", None), ("DISPLAY nowhere", unused_display())):
+        nowhere = unused_display()
+        for case, display, words in (
+                ("DISPLAY unset", None, NO_DISPLAY),
+                ("DISPLAY nowhere", nowhere,
+                 f"lumatrel: cannot open a window: no X server answers at DISPLAY={nowhere}")):
             with self.subTest(case):
                 run = self.start(display=display)
                 self.wait_prompt(run)
@@ -62,7 +66,7 @@ class EndingsTest(E2ECase):
                 self.assert_exit(run, 1)
                 self.assert_terminal_restored(run)
                 # Written on the user's own screen, where it is read after the end.
-                self.assert_user_screen(run, BGI_ERROR)
+                self.assert_user_screen(run, BGI_ERROR, words)
                 run.end()
 
     def test_ctrl_c_in_terminal(self):

@@ -7,7 +7,7 @@ import subprocess
 
 from harness import config
 from harness.case import E2ECase
-from harness.program import BGI_ERROR
+from harness.program import BGI_ERROR, NO_DISPLAY
 
 
 def quiet_env():
@@ -89,7 +89,7 @@ class InstallTest(E2ECase):
         self.wait_prompt(run)
         self.enter_name(run, "x")
         self.assert_exit(run, 1)
-        self.assert_user_screen(run, BGI_ERROR)
+        self.assert_user_screen(run, BGI_ERROR, NO_DISPLAY)
         self.assert_terminal_restored(run)
 
     def test_cmake_install(self):

@@ -36,7 +36,7 @@ class TerminalScreenTest(E2ECase):
         self.enter_name(run, "nosuch.bin")
         self.assert_exit(run, 2)
         self.assert_terminal_restored(run)
-        self.assert_user_screen(run, REPORT)
+        self.assert_user_screen(run, REPORT, "lumatrel: nosuch.bin: No such file or directory")
 
     def test_stop_and_continue(self):
         run = self.start()

@@ -25,6 +25,8 @@
 #include "platform/files/dos_stats.h"
 #include "platform/files/source_probe.h"
 #include "platform/host.h"
+#include "platform/program_end.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 namespace {
@@ -190,6 +192,36 @@ TEST_F(DosFilesTest, FailedOpensGiveTheirCodeAndTouchNothing) {
     EXPECT_EQ(DosOpenRead(Path(c.name).c_str(), &handle), c.code) << '"' << c.name << '"';
     EXPECT_EQ(Listing(), before) << '"' << c.name << '"';
   }
+}
+
+TEST_F(DosFilesTest, FailedOpensKeepTheSystemsWordsForTheirCode) {
+  WriteFile(Path("file"), {1});
+  fs::create_directory(Path("dir"));
+  fs::create_symlink("loop2", Path("loop1"));
+  fs::create_symlink("loop1", Path("loop2"));
+  const struct {
+    std::string name;
+    std::string words;
+  } cases[] = {
+      {"missing", "No such file or directory"},
+      {"nodir/missing", "No such file or directory"},
+      {"dir", "Is a directory"},
+      {"file/x", "Not a directory"},
+      {"loop1", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    int handle = -1;
+    const std::string path = Path(c.name);
+    const int code = DosOpenRead(path.c_str(), &handle);
+    ASSERT_NE(code, 0) << c.name;
+    EXPECT_EQ(TakeSystemFailure(code), path + ": " + c.words);
+    EXPECT_EQ(TakeSystemFailure(code), "") << "kept after it was taken";
+  }
+  // Words belong to the ending they explain: another code ends with none, and forgets them.
+  int handle = -1;
+  DosOpenRead(Path("missing").c_str(), &handle);
+  EXPECT_EQ(TakeSystemFailure(kGraphicsExitCode), "");
+  EXPECT_EQ(TakeSystemFailure(kDosFileNotFound), "");
 }
 
 TEST_F(DosFilesTest, RelativeNamesAreLookedUpFromTheWorkingDirectory) {

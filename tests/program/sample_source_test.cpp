@@ -153,3 +153,41 @@ TEST(SampleSource, ALongNameIsHandedOverWhole) {
 }
 
 }  // namespace
+
+// What the hosts are told of each pass's sample: the data's bytes in order (26 among them, a
+// byte like any other), then the end, marked, once a pass.
+class SampleWatchingHost : public platform::HeadlessHost {
+ public:
+  SampleWatchingHost(const std::string& name, long passes)
+      : HeadlessHost(Typed(name), passes, true) {}
+  void SampleTaken(uint8_t sample, bool ended) override {
+    taken.push_back(ended ? -1 : sample);
+    drawn_before.push_back(PassesStarted());
+  }
+  std::vector<int> taken;          // -1: the end
+  std::vector<long> drawn_before;  // the passes started when it was told
+
+ private:
+  static std::vector<platform::ScriptedKey> Typed(const std::string& line) {
+    std::vector<platform::ScriptedKey> keys;
+    for (char c : line) {
+      keys.push_back({0, {platform::KeyEvent::Kind::kKeystroke, {static_cast<uint8_t>(c), 0}}});
+    }
+    keys.push_back({0, {platform::KeyEvent::Kind::kKeystroke, {13, 0x1C}}});
+    return keys;
+  }
+};
+
+TEST(SampleSource, TellsTheHostEachPassesSampleAndTheEnd) {
+  std::string bytes = Bytes({26, 0, 255, 128});
+  for (int i = 0; i < 200; ++i) bytes.push_back(static_cast<char>(i));  // across two reads
+  TempFile f(bytes);
+  SampleWatchingHost host(f.path(), 210);
+  replay::RunOn(host);
+  ASSERT_EQ(host.taken.size(), 210u);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    ASSERT_EQ(host.taken[i], static_cast<uint8_t>(bytes[i])) << i;
+  }
+  for (size_t i = bytes.size(); i < 210; ++i) EXPECT_EQ(host.taken[i], -1) << i;
+  for (size_t i = 0; i < 210; ++i) ASSERT_EQ(host.drawn_before[i], static_cast<long>(i + 1));
+}

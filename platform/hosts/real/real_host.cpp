@@ -20,10 +20,12 @@
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
+#include "platform/hosts/real/window_failure.h"
 #include "platform/keyboard/host_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
 #include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -270,7 +272,12 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
-  if (!window_.Open()) return false;
+  if (!window_.Open()) {
+    const int error = errno;
+    NoteSystemFailure(kGraphicsExitCode,
+                      "cannot open a window: " + WindowFailureWords(GatherWindowFailureFacts(error)));
+    return false;
+  }
   int hz = window_.RefreshHz();
   frame_ns_ = 1'000'000'000 / (hz > 0 ? hz : 60);
   next_frame_ns_ = NowNs();

@@ -12,6 +12,8 @@ from harness import config, processes
 from harness.terminal import Pane
 
 BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
+# The line on standard error after it, in the system's words.
+NO_DISPLAY = "lumatrel: cannot open a window: DISPLAY is not set"
 PROMPT = "Enter a FILENAME, including extension (ie FENRO.VOC) >"
 INTRO = [
     "Lumatrel",

@@ -1,0 +1,148 @@
+#include "platform/hosts/real/sound_device.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Audio libraries (ALSA's above all) write their complaints to standard error, which is the
+// terminal in raw mode: while the device is looked for they go nowhere.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool IsSocket(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// The PulseAudio client library (SDL's, and ALSA's plugin for it) looks for a server at its
+// usual places and, finding none, makes folders in the home and in /tmp and starts a server of
+// its own. Told where the server is, it does neither: the desktop's server at its usual place,
+// or that place alone when no server runs there (and then no sound from it). A server the
+// user named is left as it is.
+void PointPulseAtItsServer() {
+  if (std::getenv("PULSE_SERVER") != nullptr) return;
+  std::string place;
+  if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH")) {
+    if (IsSocket(std::string(runtime) + "/native")) place = std::string(runtime) + "/native";
+  }
+  if (place.empty()) {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    place = (xdg != nullptr && *xdg != '\0' ? std::string(xdg)
+                                            : "/run/user/" + std::to_string(::getuid())) +
+            "/pulse/native";
+  }
+  ::setenv("PULSE_SERVER", ("unix:" + place).c_str(), 1);
+}
+
+// The device's buffer: about 32 ms, a power of two. A sound server mixes in periods of its
+// own, and a buffer much smaller than them leaves it short of samples now and then (gaps);
+// much larger, and the sound lags the picture.
+Uint16 BufferFor(int rate) {
+  Uint16 samples = 32;
+  while (samples < 8192 && samples * 32 < rate) samples = static_cast<Uint16>(samples * 2);
+  return samples;
+}
+
+}  // namespace
+
+bool SoundDevice::Open(int rate, std::string* why) {
+  Close();
+  PointPulseAtItsServer();
+  QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    *why = "no audio device";
+    return false;
+  }
+  audio_started_ = true;
+  ring_.Clear();
+  shaper_ = SoundShaper(rate);
+  hush_.store(false);
+  resting_.store(0);
+  SDL_AudioSpec want{};
+  want.freq = rate;
+  want.format = AUDIO_U8;
+  want.channels = 1;
+  want.samples = BufferFor(rate);
+  want.callback = &SoundDevice::Fill;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    *why = SDL_GetNumAudioDevices(0) <= 0 ? "no audio device" : "the audio device refused";
+    Close();
+    return false;
+  }
+  rate_ = rate;
+  buffer_ = have.samples;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+bool SoundDevice::Quiet() const {
+  // Two buffers: the one the device plays and the one the server holds of it.
+  return resting_.load(std::memory_order_acquire) >= 3 * static_cast<int64_t>(buffer_);
+}
+
+void SoundDevice::Close() {
+  if (device_ != 0) {
+    Hush();
+    // At most a few buffers' time; a device that stopped calling back is closed anyway.
+    for (int i = 0; i < 100 && !Quiet(); ++i) SDL_Delay(5);
+    SDL_CloseAudioDevice(device_);
+  }
+  device_ = 0;
+  if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_started_ = false;
+}
+
+void SoundDevice::Fill(void* self, Uint8* out, int len) {
+  static_cast<SoundDevice*>(self)->Fill(out, len);
+}
+
+// On the device's thread.
+void SoundDevice::Fill(Uint8* out, int len) {
+  if (hush_.exchange(false, std::memory_order_acq_rel)) ring_.Clear();
+  for (int i = 0; i < len; ++i) {
+    uint16_t slot = 0;
+    const bool queued = ring_.Peek(&slot);
+    if (!queued || slot == kRingSilence) {
+      out[i] = shaper_.Step(SoundShaper::kSilent).value;
+      if (queued) ring_.Pop();
+      continue;
+    }
+    const SoundShaper::Out o = shaper_.Step(slot);
+    out[i] = o.value;
+    if (o.took) ring_.Pop();
+  }
+  if (shaper_.resting()) {
+    resting_.fetch_add(len, std::memory_order_acq_rel);
+  } else {
+    resting_.store(0, std::memory_order_release);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The speaker: SDL2's default audio device, fed from its own thread with the samples the loop
+// hands over (unsigned 8-bit mono, at the rate it was opened with). What it plays is shaped
+// (sound_shaper.h): when the loop hands over nothing (a wait, the pause, a stall) it slides to
+// silence, and back to the samples when they come.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/sound/sample_ring.h"
+#include "platform/sound/sound_shaper.h"
+
+namespace platform {
+
+class SoundDevice {
+ public:
+  SoundDevice() = default;
+  SoundDevice(const SoundDevice&) = delete;
+  SoundDevice& operator=(const SoundDevice&) = delete;
+  ~SoundDevice() { Close(); }
+
+  // Opens the device at `rate` samples a second, playing silence. False, with the reason in
+  // `why` and SDL audio shut again, when there is no device or it refuses the rate. Prints
+  // nothing, and starts no sound server.
+  bool Open(int rate, std::string* why);
+  // Fades out what plays, lets the silence reach the speaker, then closes (waits that long).
+  void Close();
+  bool IsOpen() const { return device_ != 0; }
+  int rate() const { return rate_; }
+  // The device's own buffer, in samples: what it takes from the queue at a time.
+  int buffer() const { return buffer_; }
+
+  // The loop's side: the next data sample, or a sample's time of silence.
+  void Data(uint8_t sample) { ring_.Push(sample); }
+  void Silence() { ring_.Push(kRingSilence); }
+  // Samples handed over and not yet taken by the device.
+  size_t Queued() const { return ring_.Size(); }
+  // Drops what is queued, fading out what plays.
+  void Hush() { hush_.store(true, std::memory_order_release); }
+  // Since the last Hush (or the opening), the device has played silence long enough that no
+  // sound is left on its way to the speaker: it can be closed without a click.
+  bool Quiet() const;
+
+ private:
+  static void Fill(void* self, Uint8* out, int len);
+  void Fill(Uint8* out, int len);
+
+  SDL_AudioDeviceID device_ = 0;
+  bool audio_started_ = false;
+  int rate_ = 0;
+  int buffer_ = 0;
+  SampleRing<1 << 16> ring_;  // about a second at the highest pace
+  SoundShaper shaper_{8000};  // the device thread's own
+  std::atomic<bool> hush_{false};
+  std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/hosts/real/window_failure.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// A connection needs a descriptor or two; the library's own report never says that was the cause.
+bool DescriptorsExhausted(int error_at_failure) {
+  if (error_at_failure == EMFILE || error_at_failure == ENFILE) return true;
+  int spare[2] = {fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0), -1};
+  if (spare[0] >= 0) spare[1] = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const bool exhausted = spare[1] < 0 && (errno == EMFILE || errno == ENFILE);
+  for (int fd : spare) {
+    if (fd >= 0) close(fd);
+  }
+  return exhausted;
+}
+
+}  // namespace
+
+std::string WindowFailureWords(const WindowFailureFacts& facts) {
+  if (facts.descriptors_exhausted) return "too many open files";
+  if (!facts.display_set && !facts.wayland_set && !facts.driver_chosen) {
+    return "DISPLAY is not set";
+  }
+  // SDL says only this when no driver could connect.
+  const bool no_connection = facts.library_error.empty() ||
+                             facts.library_error == "No available video device" ||
+                             facts.library_error.find("not available") != std::string::npos;
+  if (no_connection && facts.display_set && !facts.wayland_set) {
+    return "no X server answers at DISPLAY=" + facts.display;
+  }
+  return facts.library_error.empty() ? "the window system refused" : facts.library_error;
+}
+
+WindowFailureFacts GatherWindowFailureFacts(int error_at_failure) {
+  WindowFailureFacts facts;
+  facts.display_set = IsSet("DISPLAY");
+  facts.wayland_set = IsSet("WAYLAND_DISPLAY");
+  facts.driver_chosen = IsSet("SDL_VIDEODRIVER");
+  facts.descriptors_exhausted = DescriptorsExhausted(error_at_failure);
+  if (facts.display_set) facts.display = std::getenv("DISPLAY");
+  facts.library_error = SDL_GetError();
+  return facts;
+}
+
+}  // namespace platform
