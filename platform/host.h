@@ -79,6 +79,7 @@ class Host {
     int64_t pending = -1;  // bytes the source held just before the read; -1: it cannot tell
     int64_t capacity = 0;  // what it holds when full: a pipe's capacity, else the buffer's size
     bool waited = false;   // it was empty, and the read waited until these bytes came
+    bool ended = false;    // its writer has gone: nothing follows what it still holds
   };
   virtual void SourceRefilled(const SourceRefill& /*refill*/) {}
   // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with

@@ -144,6 +144,7 @@ int RefillStream(int fd, Handle& h) {
     if (n == 0) return 0;
     h.end = static_cast<size_t>(n);
     refill.got = n;
+    refill.ended = SourceEnded(fd);
     CurrentHost().SourceRefilled(refill);
     return 0;
   }

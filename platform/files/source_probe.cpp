@@ -1,6 +1,7 @@
 #include "platform/files/source_probe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 
 namespace platform {
@@ -9,6 +10,11 @@ int64_t SourcePending(int fd) {
   int n = 0;
   if (ioctl(fd, FIONREAD, &n) != 0 || n < 0) return -1;
   return n;
+}
+
+bool SourceEnded(int fd) {
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP)) != 0;
 }
 
 int64_t PipeCapacity(int fd) {

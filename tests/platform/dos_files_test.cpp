@@ -403,6 +403,7 @@ TEST_F(DosFilesTest, StreamReadsAreServedFromOneSystemRead) {
     EXPECT_EQ(refill.pending, c.held);
     EXPECT_EQ(refill.capacity, capacity);
     EXPECT_FALSE(refill.waited) << "the bytes were there";
+    EXPECT_FALSE(refill.ended) << "the writer is still there";
   }
   EXPECT_EQ(host_.waits, 0);
   close(writer);
@@ -424,11 +425,17 @@ TEST_F(DosFilesTest, RefillOfAnEmptyStreamSaysItWaited) {
   EXPECT_TRUE(host_.refills[0].waited);
   EXPECT_EQ(host_.refills[0].pending, 0);
   EXPECT_EQ(host_.refills[0].got, 4);
-  // The end: the wait returns at once and the read brings nothing; no refill is told.
+  EXPECT_FALSE(host_.refills[0].ended);
+  // The writer's last bytes are told as the end's; then the wait returns at once and the read
+  // brings nothing, and no refill is told.
   host_.before_wait = nullptr;
+  (void)!write(writer, "!", 1);
   close(writer);
+  EXPECT_EQ(Read128(handle).bytes, Bytes{'!'});
+  ASSERT_EQ(host_.refills.size(), 2u);
+  EXPECT_TRUE(host_.refills[1].ended);
   EXPECT_TRUE(Read128(handle).bytes.empty());
-  EXPECT_EQ(host_.refills.size(), 1u);
+  EXPECT_EQ(host_.refills.size(), 2u);
   EXPECT_EQ(DosClose(handle), 0);
 }
 

@@ -59,6 +59,12 @@ class SdlWindow {
   // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
 
+  // For a wait on the display's connection itself (sdl_window_wait.cpp): its descriptor, or -1
+  // where the window system cannot be waited on that way; and, just before such a wait, whether
+  // it may begin: false when events have come that Pump must take first.
+  int EventFd() const;
+  bool ReadyToWait();
+
   // Full screen on the desktop, or back to the window's size before it.
   void ToggleFullscreen();
   // The title bar's text (UTF-8).

@@ -104,6 +104,10 @@ bool TakeSignalledBreak() {
   return true;
 }
 
+bool SignalWaiting() {
+  return g_break != 0 || g_resized != 0;
+}
+
 bool TakeTerminalResized() {
   if (!g_resized) return false;
   g_resized = 0;
