@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/demo_recording.h"
 #include "platform/platform.h"
 
 namespace {
@@ -87,7 +88,8 @@ std::string HelpText() {
 Shows the bytes of FILE, every byte a sample 0..255, as an oscilloscope picture in a window: a
 sweeping trace, an X-Y dot display and a status panel. FILE is typed at the file-name prompt for
 you (126 characters at most); without it the prompt asks. An empty FILE ("") reads standard
-input. Try build/VOICE.VOC, the short recording the build makes (make demo).
+input. )" +
+         DemoRecordingHint(ProgramDirectory()) + R"(
 
 Options:
   --pace N|full  start at N samples a second, or at full speed (no limit)

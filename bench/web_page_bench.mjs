@@ -1,8 +1,13 @@
-// The program's speed in the page: a scripted run of N passes in headless Chromium at a pace
-// (default full), timed inside the page from the Enter that ends the name to the end of the run.
+// The program in the page, in headless Chromium. Two measures:
 //   node bench/web_page_bench.mjs build-web SAMPLE_FILE [PASSES [PACE]]
+//     speed: a scripted run of PASSES passes at PACE (default full), timed inside the page from
+//     the Enter that ends the name to the end of the run;
+//   node bench/web_page_bench.mjs --cpu build-web SAMPLE_FILE [SECONDS]
+//     quiet: the processor time of all the browser's processes (from /proc) while the page
+//     waits at the prompt, plays the file at 8000 samples/s, is paused, and plays in a hidden tab,
+//     as percent of one core, beside the goals.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
@@ -12,36 +17,129 @@ import { serve } from '../web/serve.mjs';
 const require = createRequire(new URL('../web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, sample, passesArg, pace = 'full'] = process.argv.slice(2);
-const passes = Number(passesArg || 500000);
+const argv = process.argv.slice(2);
+const cpuMode = argv[0] === '--cpu';
+if (cpuMode) argv.shift();
+const [pageDir, sample] = argv;
 const chromium = process.env.CHROMIUM
   || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
 const profile = mkdtempSync(join(tmpdir(), 'lumatrel-bench-'));
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');
-const server = await serve(resolve(pageDir), 0);
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
-try {
-  const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/?passes=${passes}&pace=${pace}`);
-  await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
-  // Dropped on the page: the page types the file's name at the prompt.
-  const name = basename(sample);
+
+// The browser's process and every process below it (renderers, GPU, utilities).
+function processTree(root) {
+  const parent = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone meanwhile */ }
+  }
+  const tree = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent) {
+      if (tree.has(ppid) && !tree.has(pid)) { tree.add(pid); grew = true; }
+    }
+  }
+  return tree;
+}
+
+// User plus system time of the processes, in clock ticks (100 a second on Linux).
+function ticks(pids) {
+  let sum = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      sum += Number(fields[11]) + Number(fields[12]);
+    } catch { /* ended */ }
+  }
+  return sum;
+}
+
+async function cpuPercent(browser, seconds) {
+  const pids = processTree(browser.process().pid);
+  const t0 = ticks(pids);
+  const start = process.hrtime.bigint();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  return (ticks(pids) - t0) / 100 / elapsed * 100;
+}
+
+async function dropAndType(page, file) {
+  const name = basename(file);
   await page.evaluate((bytes, n) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([new Uint8Array(bytes)], n));
-    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, [...readFileSync(sample)], name);
+    document.getElementById('screen').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [...readFileSync(file)], name);
   await page.waitForFunction((n) => lumatrel.screen().lines[10].endsWith(`>${n}`), {}, name);
-  await page.evaluate(() => { window.benchStart = performance.now(); });
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => lumatrel.ended !== null, { timeout: 600000, polling: 50 });
-  const r = await page.evaluate(() => ({ ms: performance.now() - benchStart, frames: lumatrel.frames,
-    ended: lumatrel.ended.ending }));
-  const seconds = r.ms / 1000;
-  console.log(`pace ${pace}: ${passes} passes in ${seconds.toFixed(2)} s: ${Math.round(passes / seconds)} passes/s, ` +
-    `${r.frames} frames (${(r.frames / seconds).toFixed(1)}/s), ended ${r.ended}`);
+}
+
+const server = await serve(resolve(pageDir), 0);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  if (cpuMode) {
+    const seconds = Number(argv[2] || 5);
+    await page.goto(`${origin}?pace=8000`);
+    await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
+    const rows = [];
+    const measure = async (what, goal) => {
+      await new Promise((done) => setTimeout(done, 1000));  // what the change stirred up settles
+      const used = await cpuPercent(browser, seconds);
+      rows.push({ what, used, goal });
+    };
+    await measure('at the prompt', 1);
+    await dropAndType(page, sample);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => lumatrel.graphicsShown() && lumatrel.frames > 10);
+    await measure('playing at 8000 samples/s', 10);
+    await page.keyboard.press('KeyP');
+    // Paused at the sweep's end: no more pictures.
+    await page.waitForFunction(async () => {
+      const before = lumatrel.frames;
+      await new Promise((done) => setTimeout(done, 300));
+      return lumatrel.frames === before;
+    });
+    await measure('paused', 1);
+    await page.keyboard.press('Space');
+    // Another tab in front: this one is hidden and draws nothing.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden);
+    await measure('playing, the tab hidden', 10);
+    await other.close();
+    let failed = 0;
+    for (const r of rows) {
+      const ok = r.used <= r.goal;
+      if (!ok) ++failed;
+      console.log(`web page ${r.what}: ${r.used.toFixed(2)}% of a core for all browser processes ` +
+        `(goal <= ${r.goal}%) ${ok ? 'ok' : 'OVER'}`);
+    }
+    process.exitCode = failed ? 1 : 0;
+  } else {
+    const passes = Number(argv[2] || 500000);
+    const pace = argv[3] || 'full';
+    await page.goto(`${origin}?passes=${passes}&pace=${pace}`);
+    await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
+    await dropAndType(page, sample);
+    await page.evaluate(() => { window.benchStart = performance.now(); });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => lumatrel.ended !== null, { timeout: 600000, polling: 50 });
+    const r = await page.evaluate(() => ({ ms: performance.now() - benchStart, frames: lumatrel.frames,
+      ended: lumatrel.ended.ending }));
+    const seconds = r.ms / 1000;
+    console.log(`pace ${pace}: ${passes} passes in ${seconds.toFixed(2)} s: ${Math.round(passes / seconds)} passes/s, ` +
+      `${r.frames} frames (${(r.frames / seconds).toFixed(1)}/s), ended ${r.ended}`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -4,6 +4,7 @@
 #include "platform/files/dos_files.h"
 #include "platform/files/dos_stats.h"
 #include "platform/graph/graph.h"
+#include "platform/pass_hooks.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ void ResetPlatform() {
   ResetGraphics();
   ResetDosStats();
   ForgetStandardHandles();
+  Hooks = PassHooks{};
 }
 
 }  // namespace platform

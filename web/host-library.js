@@ -31,6 +31,12 @@ mergeInto(LibraryManager.library, {
   lumatrel_page_title: function(title) {
     Module['page'].title(UTF8ToString(title));
   },
+  lumatrel_page_strip: function(text) {
+    Module['page'].strip(UTF8ToString(text));
+  },
+  lumatrel_page_notice: function(text) {
+    Module['page'].notice(UTF8ToString(text));
+  },
   lumatrel_page_held: function(pass) {
     Module['page'].held(pass);
   },

@@ -1,24 +1,28 @@
 // The page around the program: starts it (lumatrel.js, built from the same sources as the
 // desktop program, over the browser host), hands it the page's keys and files, answers its
-// waits, shows how it ended and runs it again.
+// waits, shows how it ended and runs it again; draws nothing while the tab is hidden.
+import { Folder } from './folder.js';
+import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
 
 const $ = (id) => document.getElementById(id);
 const screenBox = $('screen');
+const stage = $('stage');
 const textScreen = new TextScreen($('text-screen'));
 const picture = new Picture($('picture'));
+const DEMO = 'VOICE.VOC';
 
 // The pace as on the desktop (?pace=N|full); scripted runs for tests (?passes=N&hold=P,P...), as
-// the replay tool's --passes and keys at passes.
+// the replay tool's --passes and keys at passes. The program checks the values (page.notice).
 const query = new URLSearchParams(location.search);
 const programArguments = [];
 if (query.has('pace')) programArguments.push('--pace', query.get('pace'));
 if (query.has('passes')) programArguments.push('--passes', query.get('passes'));
-for (const p of (query.get('hold') || '').split(',').filter(Boolean)) programArguments.push('--hold', p);
+for (const p of (query.get('hold') ?? '').split(',').filter((p, i, all) => p || all.length > 1)) {
+  programArguments.push('--hold', p);
+}
 
-// Files chosen or dropped: kept here, and put in the program's folder at every start.
-const files = new Map();
 const FOLDER = '/files';
 
 // A task of its own for the browser's queue, without the clamping of nested timers.
@@ -35,8 +39,28 @@ let running = false;
 let pendingWait = null;
 let microphone = null;
 let sawGraphics = false;
+let startName = null;  // to type at the next prompt, and Enter
+let complaints = [];   // the page's address, as the program read it
+let pictureOwed = false;  // the tab was hidden while the picture changed
 
-function say(text) { $('status').textContent = text; }
+function say(text) {
+  $('status').textContent = complaints.concat(text ? [text] : []).join(' ');
+  $('status').classList.toggle('complaint', complaints.length > 0);
+}
+
+// What the strip under the picture says until the program's own line comes: the file and the
+// pace as in the title, and what the run is doing.
+let titleText = '';
+let stripFromProgram = false;
+function runState() {
+  if (!running) return lumatrel.ended ? $('end-text').textContent : '';
+  if (!program || program._lumatrel_at_prompt()) return 'At the prompt';
+  return document.hidden ? 'Running (the tab is hidden)' : 'Running';
+}
+function showStrip() {
+  if (stripFromProgram) return;
+  $('status-strip').textContent = [titleText, runState()].filter(Boolean).join(' \u00b7 ');
+}
 
 // Something the waiting program may want: a key, microphone data, a hold let go.
 function news() {
@@ -45,12 +69,11 @@ function news() {
 }
 
 function startWait(wakeUp, onNews) {
-  const wait = { onNews, timer: 0, frame: 0 };
+  const wait = { onNews, timer: 0 };
   wait.done = () => {
     if (pendingWait !== wait) return;
     pendingWait = null;
     clearTimeout(wait.timer);
-    if (wait.frame) cancelAnimationFrame(wait.frame);
     wakeUp();
   };
   pendingWait = wait;
@@ -82,15 +105,32 @@ let refreshHz = 60;
   requestAnimationFrame(frame);
 }
 
+// The screens follow the room the screen box has.
 function fit() {
   const box = screenBox.getBoundingClientRect();
-  picture.fit(box.width, box.height);
+  picture.fit(box.width, box.height, window.devicePixelRatio || 1);
+  textScreen.fit(box.width, box.height);
 }
-window.addEventListener('resize', fit);
+new ResizeObserver(fit).observe(screenBox);
+window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
+
+document.addEventListener('visibilitychange', () => {
+  if (!document.hidden && pictureOwed && program && running) {
+    pictureOwed = false;
+    program._lumatrel_present_all();
+  }
+  showStrip();
+});
 
 const page = {
   wait(ms, onNews, wakeUp) {
     const wait = startWait(wakeUp, onNews);
+    if (startName !== null && program && program._lumatrel_at_prompt()) {
+      // A file started by a click: its name at the prompt, and Enter.
+      const name = startName;
+      startName = null;
+      typeForUser(`\x1b${name}\r`);
+    }
     if (ms <= 0) soon(wait.done);
     else wait.timer = setTimeout(wait.done, ms);
   },
@@ -98,6 +138,11 @@ const page = {
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
   present(indices, firstRow, rows) {
+    // A hidden tab draws nothing; the picture comes whole when it shows again.
+    if (document.hidden) {
+      pictureOwed = true;
+      return;
+    }
     picture.present(indices, firstRow, rows);
     ++lumatrel.frames;
   },
@@ -107,7 +152,16 @@ const page = {
   // What the host shows of itself: the file, the pace and its keys, a wait for data.
   title(text) {
     document.title = text;
-    $('host-line').textContent = text.replace(/^Lumatrel( - )?/, '');
+    titleText = text.replace(/^Lumatrel( - )?/, '');
+    showStrip();
+  },
+  strip(text) {
+    stripFromProgram = true;
+    $('status-strip').textContent = text;
+  },
+  notice(text) {
+    complaints.push(text);
+    say($('status').textContent);
   },
   ended(code, ending) { finish(code, ending); },
 };
@@ -122,13 +176,21 @@ const ENDINGS = {
 
 function finish(code, ending) {
   running = false;
+  pendingWait = null;
   if (microphone) microphone.stop();
   lumatrel.ended = { code, ending };
   showGraphics(false);
   $('end-text').textContent = `${ENDINGS[ending] || ending}: exit code ${code}.`;
   $('last-picture').hidden = !sawGraphics;
+  $('last-picture').textContent = 'Show the last picture';
   $('end').hidden = false;
   $('stop').disabled = true;
+  showStrip();
+  // A file clicked while a run was on: the next run starts with it.
+  if (startName !== null) {
+    start();
+    return;
+  }
   $('again').focus();
 }
 
@@ -143,7 +205,10 @@ function start() {
   lumatrel.held = null;
   lumatrel.frames = 0;
   document.title = 'Lumatrel';
-  $('host-line').textContent = '';
+  titleText = '';
+  stripFromProgram = false;
+  complaints = [];
+  pictureOwed = false;
   sawGraphics = false;
   textScreen.reset();
   picture.clear();
@@ -152,6 +217,8 @@ function start() {
   microphone.onData = news;
   say('');
   running = true;
+  showStrip();
+  keys.focus();
   createLumatrel({
     page,
     arguments: programArguments,
@@ -163,35 +230,14 @@ function start() {
       program = m;
       m.FS.mkdir(FOLDER);
       m.FS.chdir(FOLDER);
-      for (const [name, data] of files) m.FS.writeFile(name, data);
+      folder.writeAll((name, data) => m.FS.writeFile(name, data));
       keyText = m._malloc(128);
     }],
   });
 }
 
-// Keys by physical position, through the PC keyboard's table in the program; the host's own
-// keys (the pace, full screen) from the same table.
-function onKeyDown(event) {
-  if (!running || !program) return;
-  const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-    (event.getModifierState('NumLock') ? 8 : 0) | (event.repeat ? 16 : 0);
-  writeString(event.code, keyText, 64);
-  writeString(event.key, keyText + 64, 64);
-  const taken = program._lumatrel_key(keyText, keyText + 64, mods);
-  if (taken === 0) return;
-  event.preventDefault();
-  event.stopPropagation();
-  if (taken === 2) toggleFullScreen();
-  news();
-}
-window.addEventListener('keydown', onKeyDown, true);
-
-function toggleFullScreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else screenBox.requestFullscreen().catch(() => {});
-}
-document.addEventListener('fullscreenchange', () => setTimeout(fit, 50));
-
+// Text typed for the user, byte by byte as the US keys that type it ("\r" Enter, "\x1b" Esc,
+// "\b" Backspace).
 function typeForUser(text) {
   const size = program.lengthBytesUTF8(text) + 1;
   const at = program._malloc(size);
@@ -201,30 +247,72 @@ function typeForUser(text) {
   news();
 }
 
-async function addFiles(list, typeName) {
-  const added = [];
-  for (const file of list) {
-    const data = new Uint8Array(await file.arrayBuffer());
-    files.set(file.name, data);
-    if (program && running) program.FS.writeFile(`${FOLDER}/${file.name}`, data);
-    added.push(file.name);
-  }
-  if (added.length === 0) return;
-  say(`In the program's folder: ${[...files.keys()].join(', ')}`);
-  if (typeName && running && program && program._lumatrel_at_prompt()) typeForUser(added[0]);
+const live = () => running && program !== null;
+const atPrompt = () => live() && program._lumatrel_at_prompt() === 1;
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else stage.requestFullscreen().catch(() => {});
 }
 
-$('files').addEventListener('change', (e) => { addFiles(e.target.files, false); e.target.value = ''; });
-document.addEventListener('dragover', (e) => { e.preventDefault(); screenBox.classList.add('dropping'); });
-document.addEventListener('dragleave', () => screenBox.classList.remove('dropping'));
-document.addEventListener('drop', (e) => {
-  e.preventDefault();
-  screenBox.classList.remove('dropping');
-  addFiles(e.dataTransfer.files, true);
+const keys = new Keys({
+  running: live,
+  atPrompt,
+  key(code, key, mods) {
+    writeString(code, keyText, 64);
+    writeString(key, keyText + 64, 64);
+    const taken = program._lumatrel_key(keyText, keyText + 64, mods);
+    if (taken !== 0) news();
+    return taken;
+  },
+  type: (text) => typeForUser(text),
+  fullScreen: toggleFullScreen,
+}, { screen: screenBox, typing: $('typing'), keypad: $('keypad'), firstButton: () => $('stop').disabled ? $('choose') : $('stop') });
+
+const folder = new Folder({
+  atPrompt,
+  // At the prompt the name replaces what was typed; a run past it is stopped and a new one
+  // started with the name.
+  startWith(name) {
+    if (atPrompt()) {
+      typeForUser(`\x1b${name}\r`);
+    } else {
+      startName = name;
+      if (live()) {
+        program._lumatrel_break();
+        news();
+      } else {
+        start();
+      }
+    }
+    keys.focus();
+  },
+  typeName(name) {
+    typeForUser(`\x1b${name}`);
+    keys.focus();
+  },
+  writeFile(name, data) { if (live()) program.FS.writeFile(`${FOLDER}/${name}`, data); },
+}, say, { list: $('file-list'), label: $('folder-label'), screen: screenBox });
+
+$('choose').addEventListener('click', () => $('files').click());
+$('files').addEventListener('change', (e) => {
+  folder.add(e.target.files, true);
+  e.target.value = '';
+});
+$('demo').addEventListener('click', async () => {
+  try {
+    const response = await fetch(DEMO);
+    if (!response.ok) throw new Error(`${response.status}`);
+    folder.put(DEMO, new Uint8Array(await response.arrayBuffer()));
+  } catch {
+    say('This build has no demo recording (espeak-ng and sox make it)');
+    return;
+  }
+  folder.startWith(DEMO);
 });
 
 $('stop').addEventListener('click', () => {
-  if (!running || !program) return;
+  if (!live()) return;
   program._lumatrel_break();
   news();
 });
@@ -233,6 +321,23 @@ $('last-picture').addEventListener('click', () => {
   const show = $('picture').hidden;
   showGraphics(show);
   $('last-picture').textContent = show ? 'Show the text screen' : 'Show the last picture';
+});
+
+// The key pad where no keyboard is likely (a touch screen), and a button that brings up the
+// touch keyboard; either can be had anywhere.
+const touch = window.matchMedia('(any-pointer: coarse)').matches;
+function showKeypad(on) {
+  $('keypad').hidden = !on;
+  $('show-keypad').setAttribute('aria-pressed', String(on));
+}
+showKeypad(touch);
+$('show-keyboard').hidden = !touch;
+$('show-keypad').addEventListener('click', () => showKeypad($('keypad').hidden));
+$('show-keyboard').addEventListener('click', () => keys.focus());
+$('show-keys').addEventListener('click', () => {
+  const open = $('keys').hidden;
+  $('keys').hidden = !open;
+  $('show-keys').setAttribute('aria-expanded', String(open));
 });
 
 // What tests read and do.
@@ -245,6 +350,7 @@ const lumatrel = {
     program._lumatrel_release();
     news();
   },
+  passes: () => (program ? program._lumatrel_passes() : 0),
   screen: () => textScreen.lines(),
   // The canvas, one hex digit a pixel: its colour's palette index ('?' for any other colour).
   pixels: () => picture.indices(),

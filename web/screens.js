@@ -1,5 +1,6 @@
-// The program's two screens in the page: the 80x25 text screen in the terminal widget and the
-// 640x480 picture on a canvas, scaled by the largest whole number that fits, without smoothing.
+// The program's two screens in the page: the 80x25 text screen in the terminal widget, its font
+// as large as the room allows, and the 640x480 picture on a canvas, scaled by the largest whole
+// number of device pixels that fits, without smoothing (or shrunk to fit where none does).
 
 // Code page 437, the PC's character set, for the bytes 0x80..0xFF of the text screen.
 const CP437_HIGH =
@@ -35,6 +36,28 @@ export class TextScreen {
     this.showCursor();
   }
   write(bytes) { this.term.write(decodeText(bytes)); }
+  // The largest whole font size whose 80x25 cells fit the box (at least 4 px).
+  fit(width, height) {
+    const screen = this.element.querySelector('.xterm-screen');
+    if (!screen || width <= 0 || height <= 0) return;
+    const size = () => screen.getBoundingClientRect();
+    const fits = () => size().width <= width && size().height <= height;
+    let font = this.term.options.fontSize;
+    const now = size();
+    if (now.width > 0 && now.height > 0) {
+      font = Math.max(4, Math.floor(font * Math.min(width / now.width, height / now.height)));
+    }
+    // Cells grow by whole pixels, not in proportion: a step or two may be needed either way.
+    const set = (f) => { if (this.term.options.fontSize !== f) this.term.options.fontSize = f; };
+    set(font);
+    while (font > 4 && !fits()) set(--font);
+    for (let i = 0; i < 4; ++i) {
+      set(font + 1);
+      if (!fits()) break;
+      ++font;
+    }
+    set(font);
+  }
   writeString(text) { this.term.write(text); }
   // The 25 lines as shown, trailing blanks trimmed, and the cursor (1-based), as the replay
   // tool's screen file has them.
@@ -81,10 +104,16 @@ export class Picture {
     return s;
   }
   clear() { if (this.context) this.context.fillRect(0, 0, 640, 480); }
-  // The largest whole scale that fits the box, at least 1.
-  fit(width, height) {
-    const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-    this.canvas.style.width = `${640 * scale}px`;
-    this.canvas.style.height = `${480 * scale}px`;
+  // The largest whole scale of device pixels that fits the box; where not even 1 does, the
+  // largest size that fits, in whole device pixels, averaged down (every line keeps a trace).
+  fit(width, height, ratio = 1) {
+    const room = Math.min(width * ratio / 640, height * ratio / 480);
+    const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.05);
+    const deviceWidth = Math.floor(640 * scale);
+    const deviceHeight = Math.floor(480 * scale);
+    this.canvas.style.width = `${deviceWidth / ratio}px`;
+    this.canvas.style.height = `${deviceHeight / ratio}px`;
+    this.canvas.classList.toggle('shrunk', room < 1);
+    this.scale = scale;
   }
 }

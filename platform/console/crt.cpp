@@ -80,9 +80,11 @@ void WriteLineEnd() {
 }
 
 // Every key poll and read lets the host take the keys that have arrived first, as the PC's
-// keyboard interrupt would have, also while the second half of an extended key is due.
+// keyboard interrupt would have, also while the second half of an extended key is due; the
+// loop's poll only as often as the host asks (pass_hooks.h).
 bool KeyPressed() {
-  CurrentHost().PollKeys();
+  if (Hooks.passes >= Hooks.poll_from) [[unlikely]]
+    CurrentHost().PollKeys();
   if (g_scan_pending || !KeyBufferEmpty()) return true;
   // Polled back to back with nothing drawn between: the program is waiting for a key.
   if (++KeyPollsInARow > 1) return KeyAfterIdle();

@@ -104,7 +104,8 @@ void InitGraph(int16_t& driver, int16_t& mode, const char* driver_path) {
 void SetColor(int colour) {
   if (!Unchecked()) [[unlikely]]
     return Checked(SetDrawingColour, "SetColor %d", colour);
-  NoteDrawing();
+  // A colour changes no pixel: the screen is as it was, but the program is busy, not waiting.
+  NoteActivity();
   SetDrawingColour(colour);
 }
 

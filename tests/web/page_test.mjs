@@ -110,13 +110,19 @@ const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, poll
 async function runCase(where, url, { passes, holds = {}, name = NAME, upload = true, atEnd, typing }) {
   const held = Object.keys(holds).map(Number).sort((a, b) => a - b);
   const page = await openPage(where, url, `passes=${passes}&hold=${held.join(',')}`);
+  let typed = '';
   if (upload) {
+    // A pick types the file's name at the prompt.
     const input = await page.$('#files');
     await input.uploadFile(join(work, NAME));
-    await until(page, () => document.getElementById('status').textContent.includes('folder'));
+    await until(page, (n) => lumatrel.screen().lines[10].endsWith(`>${n}`), NAME);
+    typed = NAME;
   }
-  if (typing) await typing(page);
-  else await typeByCode(page, name);
+  if (typing || name !== typed) {
+    if (typed) await page.keyboard.press('Escape');
+    if (typing) await typing(page);
+    else await typeByCode(page, name);
+  }
   await page.keyboard.press('Enter');
   for (const pass of held) {
     await until(page, (p) => lumatrel.held === p || lumatrel.ended !== null, pass);
@@ -311,7 +317,7 @@ try {
     const shown = async () => page.evaluate(() => document.fullscreenElement?.id ?? null);
     await pressCode(page, 'F11');
     await until(page, () => document.fullscreenElement !== null);
-    check('F11: the screen fills the display', (await shown()) === 'screen', await shown());
+    check('F11: the stage (screen and strip) fills the display', (await shown()) === 'stage', await shown());
     await pressCode(page, 'Alt+Enter');
     await until(page, () => document.fullscreenElement === null);
     check('Alt+Enter: back', (await shown()) === null);

@@ -53,6 +53,9 @@ bool WriteState(const std::string& path, const Result& result);
 std::string StateJson(const Result& result);
 
 // Parses the command line; on a usage error returns nullopt with the message in `error`.
+// The usage lines --help prints.
+std::string UsageText();
+
 std::optional<Options> ParseArgs(const std::vector<std::string>& args, bool* list_keys,
                                  std::string* error);
 

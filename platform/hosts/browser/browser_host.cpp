@@ -12,22 +12,21 @@ namespace platform {
 
 namespace {
 
-// A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
-constexpr double kLateFrameMs = 4;
-// How long one rest lasts while the program waits for a key or for data (a key or data wakes
-// it earlier).
-constexpr int kIdleSliceMs = 50;
+// How long one rest lasts while the program waits for a key or for data. Everything it waits
+// for (a key, data, the stop button, a hold let go) wakes it earlier, so a long rest costs no
+// answer and lets the page sleep at the prompt and in the pause.
+constexpr int kIdleSliceMs = 1000;
 // A wait for data this long is told in the title.
 constexpr double kNoticeWaitMs = 500;
 
-bool KeyBufferHasRoom() {
-  return KeystrokesWaiting() < kKeyBufferSize;
-}
-
-// What typing one byte of a name delivers: the US key that types it, or else the byte itself
-// as an ordinary keystroke (bytes of a name beyond ASCII).
+// What typing one byte of a name delivers: the US key that types it, Enter, Esc and Backspace
+// for their control characters, or else the byte itself as an ordinary keystroke (bytes of a
+// name beyond ASCII).
 KeyEvent TypedEvent(char c) {
   if (auto typed = UsKeyForChar(c)) return BiosKeyEvent(typed->key, {.shift = typed->shift});
+  if (c == '\r') return BiosKeyEvent(PcKey::kEnter, {});
+  if (c == '\x1b') return BiosKeyEvent(PcKey::kEsc, {});
+  if (c == '\b') return BiosKeyEvent(PcKey::kBackspace, {});
   KeyEvent event;
   event.kind = KeyEvent::Kind::kKeystroke;
   event.stroke = {static_cast<uint8_t>(c), 0};
@@ -54,15 +53,30 @@ void BrowserHost::TextMoveCursor(int row, int col) {
 }
 
 void BrowserHost::Type(std::string_view text) {
-  typed_.erase(0, typed_next_);
+  typed_.erase(typed_.begin(), typed_.begin() + static_cast<std::ptrdiff_t>(typed_next_));
   typed_next_ = 0;
-  typed_.append(text);
+  for (char c : text) typed_.push_back(TypedEvent(c));
+  TakeTyped();
+}
+
+void BrowserHost::Press(const KeyEvent& event) {
+  // Behind text still being typed, so keys come in the order the page sent them.
+  if (typed_next_ < typed_.size()) {
+    typed_.push_back(event);
+    return;
+  }
+  PushKeyEvent(event);
 }
 
 void BrowserHost::TakeTyped() {
-  while (typed_next_ < typed_.size() && KeyBufferHasRoom()) {
-    PushKeyEvent(TypedEvent(typed_[typed_next_++]));
-  }
+  while (typed_next_ < typed_.size() && KeyBufferHasRoom()) PushKeyEvent(typed_[typed_next_++]);
+}
+
+void BrowserHost::PresentAll() {
+  if (!graphics_open_) return;
+  lumatrel_page_present(Screen.pixels.data(), 0, kBands * kBandRows);
+  Screen.ClearMarks();
+  ScreenChanged = false;
 }
 
 void BrowserHost::PresentIfChanged() {
@@ -71,7 +85,7 @@ void BrowserHost::PresentIfChanged() {
   int first = -1;
   int last = -1;
   for (int band = 0; band < kBands; ++band) {
-    if (Screen.bands_drawn[band] == 0) continue;
+    if (!Screen.BandDrawn(band)) continue;
     if (first < 0) first = band;
     last = band;
   }
@@ -87,33 +101,29 @@ void BrowserHost::ShowFrame() {
   // canvas at its next frame and handles the page's events (keys, files, the microphone).
   PresentIfChanged();
   lumatrel_page_wait(0, 0);
-  next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, lumatrel_page_now());
+  frames_.Shown(PageNs(lumatrel_page_now()));
 }
 
-void BrowserHost::FrameIfDue(double slack_ms) {
-  if (lumatrel_page_now() >= next_frame_ms_ + slack_ms) ShowFrame();
+// A frame that falls due waits for a sweep end's Delay (by `slack_ns`) before the clock shows it.
+void BrowserHost::FrameIfDue(int64_t slack_ns) {
+  if (frames_.Due(PageNs(lumatrel_page_now()), slack_ns)) ShowFrame();
 }
 
 void BrowserHost::PollKeys() {
   if (typed_next_ < typed_.size()) TakeTyped();
-  // Called once a pass: the clock is read only every 64th call.
-  if ((++poll_count_ & 63) != 0) return;
-  FrameIfDue(kLateFrameMs);
+  if (loop_.PollReadsClock()) FrameIfDue(FrameSchedule::kLateFrameNs);
 }
 
 // The program waited (the pause, a sweep end's wait, data, a hold): the pace goes on from now.
 void BrowserHost::WaitEnded() {
-  const double now = lumatrel_page_now();
-  next_frame_ms_ = std::max(next_frame_ms_, now);
-  pacer_.Restart(PageNs(now));
+  const int64_t now = PageNs(lumatrel_page_now());
+  frames_.NotBefore(now);
+  pace_.pacer().Restart(now);
 }
 
 void BrowserHost::IdleWait() {
-  if (pass_started_) {
-    // Polled twice within one pass that drew nothing (both panels off): the loop is running,
-    // not waiting for a key.
-    pass_started_ = false;
-    FrameIfDue(kLateFrameMs);
+  if (loop_.LoopRunsOn()) {
+    FrameIfDue(FrameSchedule::kLateFrameNs);
     return;
   }
   PresentIfChanged();
@@ -135,8 +145,7 @@ void BrowserHost::Delay(unsigned ms) {
 bool BrowserHost::OpenGraphics() {
   if (!lumatrel_page_show_graphics(1)) return false;
   graphics_open_ = true;
-  frame_ms_ = 1000.0 / lumatrel_page_refresh_hz();
-  next_frame_ms_ = lumatrel_page_now();
+  frames_.Start(PageNs(1000.0 / lumatrel_page_refresh_hz()), PageNs(lumatrel_page_now()));
   ShowTitle();
   return true;
 }
@@ -161,19 +170,19 @@ void BrowserHost::WaitReadable(int fd) {
   const double started = lumatrel_page_now();
   while (!lumatrel_page_mic_readable() && !BreakRaised()) {
     const double now = lumatrel_page_now();
-    if (now >= next_frame_ms_) {
+    if (frames_.Due(PageNs(now))) {
       PresentIfChanged();
-      next_frame_ms_ = now + frame_ms_;
+      frames_.NextAt(PageNs(now) + frames_.period_ns());
     }
-    if (!waiting_for_data_ && now - started > kNoticeWaitMs) {
+    if (!title_.waiting_for_data() && now - started > kNoticeWaitMs) {
       // A silent microphone: the title says why nothing moves.
-      waiting_for_data_ = true;
+      title_.SetWaitingForData(true);
       ShowTitle();
     }
     lumatrel_page_wait(kIdleSliceMs, 1);
   }
-  if (waiting_for_data_) {
-    waiting_for_data_ = false;
+  if (title_.waiting_for_data()) {
+    title_.SetWaitingForData(false);
     ShowTitle();
   }
   WaitEnded();
@@ -195,12 +204,12 @@ void BrowserHost::Hold(long pass) {
 void BrowserHost::PassStarts() {
   if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
   ++passes_started_;
-  pass_started_ = true;
+  loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
     ++next_hold_;
     Hold(passes_started_);
   }
-  if (pacer_.PassStarts()) KeepPace();
+  if (pace_.pacer().PassStarts()) KeepPace();
 }
 
 }  // namespace platform

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/frame_schedule.h"
+#include "platform/hosts/host_title.h"
+#include "platform/hosts/loop_watch.h"
+#include "platform/hosts/pace_control.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/pace/pace_choice.h"
-#include "platform/pace/pacer.h"
 
 namespace platform {
 
@@ -55,42 +57,42 @@ class BrowserHost final : public Host {
   void PresentIfChanged();
   // Still at the file-name prompt: the acquisition loop has not started.
   bool AtPrompt() const { return !loop_started_; }
-  // Text typed for the user (a dropped file's name): enters the keyboard buffer as it has room.
+  // Text typed for the user (a dropped file's name, a paste, a touch keyboard's letters): enters
+  // the keyboard buffer as it has room. "\r", "\x1b" and "\b" are Enter, Esc and Backspace.
   void Type(std::string_view text);
+  // A key from the page: into the keyboard buffer, after any text still being typed.
+  void Press(const KeyEvent& event);
+  // The whole picture onto the canvas (the page was hidden and drew nothing meanwhile).
+  void PresentAll();
+  long PassesStarted() const { return passes_started_; }
   // The page lets a scripted hold go.
   void Release() { held_ = false; }
 
  private:
   void TakeTyped();
   void ShowFrame();
-  void FrameIfDue(double slack_ms);
+  void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
   void WaitEnded();
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
-  void ChangePace(Pace pace);
   void ShowTitle();
 
   BrowserScript script_;
   size_t next_hold_ = 0;
   bool held_ = false;
   bool loop_started_ = false;
-  bool pass_started_ = false;  // no key wait yet in this pass
   long passes_started_ = 0;
   bool graphics_open_ = false;
   bool mic_started_ = false;
-  uint32_t poll_count_ = 0;
-  double next_frame_ms_ = 0;
-  double frame_ms_ = 1000.0 / 60;  // the display's refresh period
-  std::string typed_;              // not yet in the keyboard buffer
+  std::vector<KeyEvent> typed_;  // typed_next_ on: not yet in the keyboard buffer
   size_t typed_next_ = 0;
 
-  Pacer pacer_;
-  PaceChoice pace_;
-  std::string source_name_;
-  bool waiting_for_data_ = false;
-  std::string shown_title_;
+  LoopWatch loop_;
+  FrameSchedule frames_;
+  PaceControl pace_;
+  HostTitle title_;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

@@ -31,6 +31,10 @@ int lumatrel_page_mic_readable();
 
 // The page's title: what the host shows of itself (the file, the pace, a wait for data).
 void lumatrel_page_title(const char* title);
+// A line for the strip under the picture (what the desktop's strip says).
+void lumatrel_page_strip(const char* text);
+// A word to the user about the page's own settings (a value in its address that does not read).
+void lumatrel_page_notice(const char* text);
 
 // The scripted run holds at the start of pass `pass` until the page lets go (lumatrel_release).
 void lumatrel_page_held(long pass);

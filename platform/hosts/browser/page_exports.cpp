@@ -6,6 +6,7 @@
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/browser/browser_host.h"
 #include "platform/keyboard/dom_keys.h"
+#include "platform/keyboard/host_keys.h"
 
 namespace {
 
@@ -28,20 +29,18 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
   const bool repeat = (mods & kRepeat) != 0;
   const KeyEvent event = DomKeyEvent(code, key, held, (mods & kNumLock) != 0);
   if (event.kind != KeyEvent::Kind::kHost) {
-    PushKeyEvent(event);
+    if (PageHost)
+      PageHost->Press(event);
+    else
+      PushKeyEvent(event);
     return kTaken;
   }
-  switch (event.host) {
-    case HostKey::kFullScreen:
-      // A held key would flicker between the two modes.
-      return repeat ? kTaken : kFullScreen;
-    case HostKey::kSound:
-      return kNotOurs;  // the page has no sound: F12 stays the browser's
-    default:
-      // A held key's repeats step the pace on.
-      if (PageHost) PageHost->OnHostKey(event.host);
-      return kTaken;
-  }
+  // The page has no sound: F12 stays the browser's.
+  if (event.host == HostKey::kSound) return kNotOurs;
+  if (repeat && !RepeatsAct(event.host)) return kTaken;
+  if (event.host == HostKey::kFullScreen) return kFullScreen;
+  if (PageHost) PageHost->OnHostKey(event.host);
+  return kTaken;
 }
 
 // Text typed for the user, byte by byte as the US keys that type it.
@@ -56,6 +55,16 @@ EMSCRIPTEN_KEEPALIVE void lumatrel_break() {
 
 EMSCRIPTEN_KEEPALIVE void lumatrel_release() {
   if (platform::PageHost) platform::PageHost->Release();
+}
+
+// The page was hidden: the picture as it stands now.
+EMSCRIPTEN_KEEPALIVE void lumatrel_present_all() {
+  if (platform::PageHost) platform::PageHost->PresentAll();
+}
+
+// Passes of the acquisition loop started so far.
+EMSCRIPTEN_KEEPALIVE long lumatrel_passes() {
+  return platform::PageHost ? platform::PageHost->PassesStarted() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int lumatrel_at_prompt() {

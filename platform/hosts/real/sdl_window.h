@@ -46,7 +46,7 @@ class SdlWindow {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
-  // Shows the framebuffer now. Only the rows of bands marked drawn (fb.bands_drawn) are looked
+  // Shows the framebuffer now. Only the rows of bands marked drawn (fb.BandDrawn) are looked
   // at, and of those only the rows that differ from the frame shown are converted and sent,
   // adjacent rows as one rectangle. The caller clears the marks after. Never waits for the
   // display's vertical blank: the caller paces.

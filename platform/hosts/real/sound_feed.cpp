@@ -1,10 +1,9 @@
-// The real host's sound: every sample the program reads, played at the pace's rate while sound
-// is on; the audio device's queue then sets the pace.
+#include "platform/hosts/real/sound_feed.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/hosts/real/clock.h"
-#include "platform/hosts/real/real_host.h"
 
 namespace platform {
 
@@ -20,7 +19,7 @@ constexpr int64_t kQueueNs = 60 * kMs;
 
 }  // namespace
 
-void RealHost::SamplesRead(const uint8_t* data, int n) {
+void SoundFeed::SamplesRead(const uint8_t* data, int n) {
   read_n_ = std::clamp(n, 0, static_cast<int>(read_.size()));
   if (read_n_ > 0) std::memcpy(read_.data(), data, static_cast<size_t>(read_n_));
   read_used_ = 0;
@@ -28,26 +27,26 @@ void RealHost::SamplesRead(const uint8_t* data, int n) {
 
 // The sample the pass before this one read: the program takes its samples one a pass, in order,
 // from the bytes of its last read, and the end-of-data value once a read brought none.
-void RealHost::PassSample() {
+void SoundFeed::PassSample() {
   const uint8_t sample = read_used_ < read_n_ ? read_[read_used_++] : kEndOfDataSample;
-  if (sound_on_) {
-    sound_batch_.push_back(sample);
-    if (sound_batch_.size() >= 4096) FlushSound();
+  if (on_) {
+    batch_.push_back(sample);
+    if (batch_.size() >= 4096) Flush();
   }
 }
 
-void RealHost::FlushSound() {
-  audio_.Queue(sound_batch_.data(), sound_batch_.size());
-  sound_batch_.clear();
+void SoundFeed::Flush() {
+  audio_.Queue(batch_.data(), batch_.size());
+  batch_.clear();
 }
 
-size_t RealHost::QueueTarget() const {
+size_t SoundFeed::QueueTarget() const {
   return static_cast<size_t>(static_cast<int64_t>(audio_.rate()) * kQueueNs / 1'000'000'000);
 }
 
 // How long the loop is ahead of the device: what is queued beyond the target, in time.
-int64_t RealHost::SoundWaitNs() {
-  FlushSound();
+int64_t SoundFeed::WaitNs() {
+  Flush();
   const size_t queued = audio_.Queued();
   const size_t target = QueueTarget();
   if (audio_.Paused() && queued >= target) audio_.Resume();
@@ -57,9 +56,9 @@ int64_t RealHost::SoundWaitNs() {
 
 // While the loop waits the device plays silence, kept queued so that the samples after the
 // wait neither rush to fill the queue nor come late.
-void RealHost::FeedSilence() {
-  if (!sound_on_) return;
-  FlushSound();
+void SoundFeed::FeedSilence() {
+  if (!on_) return;
+  Flush();
   const size_t queued = audio_.Queued();
   const size_t target = QueueTarget();
   if (queued < target) {
@@ -71,56 +70,55 @@ void RealHost::FeedSilence() {
 
 // The rate the sound plays at: the pace's, the ladder's top for full, and the device's highest
 // where the device takes less.
-bool RealHost::StartSound() {
-  const Pace pace = pace_.current();
+bool SoundFeed::Start(PaceControl& pace_control) {
+  const Pace pace = pace_control.current();
   const Pace wanted = pace == kFullPace ? TopRung() : pace;
   Pace rate = audio_.IsOpen() ? audio_.rate() : wanted;
   // The device stays open while sound is off (playing silence): reopened only for a new pace.
-  if (!audio_.IsOpen() || sound_opened_for_ != wanted) {
+  if (!audio_.IsOpen() || opened_for_ != wanted) {
     std::string why;
     rate = wanted;
     while (!audio_.Open(static_cast<int>(rate), &why)) {
       if (why == "no audio device" || rate <= BottomRung()) {
-        sound_on_ = false;
-        sound_note_ = "no sound: " + why;
+        on_ = false;
+        note_ = "no sound: " + why;
         return false;
       }
       rate = SlowerPace(rate);
     }
-    sound_opened_for_ = wanted;
+    opened_for_ = wanted;
   }
-  sound_on_ = true;
-  sound_batch_.clear();
+  on_ = true;
+  batch_.clear();
   if (rate < wanted) {
-    sound_note_ = "sound at " + PaceText(rate) + " (the device's highest)";
+    note_ = "sound at " + PaceText(rate) + " (the device's highest)";
   } else if (pace == kFullPace) {
-    sound_note_ = "sound on at " + PaceText(rate);
+    note_ = "sound on at " + PaceText(rate);
   } else {
-    sound_note_ = "sound on";
+    note_ = "sound on";
   }
-  pacer_.SetPace(rate, NowNs());
+  pace_control.pacer().SetPace(rate, NowNs());
   return true;
 }
 
-void RealHost::StopSound() {
+void SoundFeed::Stop(PaceControl& pace_control) {
   // Paused, the device plays silence until sound comes back.
   audio_.Pause();
-  sound_on_ = false;
-  sound_batch_.clear();
-  sound_note_.clear();
-  pacer_.SetPace(pace_.current(), NowNs());
+  on_ = false;
+  batch_.clear();
+  note_.clear();
+  pace_control.pacer().SetPace(pace_control.current(), NowNs());
 }
 
-void RealHost::ToggleSound() {
-  if (sound_on_) {
-    StopSound();
-  } else if (!pace_.source_known()) {
-    sound_requested_ = !sound_requested_;  // at the prompt: on once the samples come
-    sound_note_ = sound_requested_ ? "sound on" : "";
+void SoundFeed::Toggle(PaceControl& pace_control) {
+  if (on_) {
+    Stop(pace_control);
+  } else if (!pace_control.source_known()) {
+    requested_ = !requested_;  // at the prompt: on once the samples come
+    note_ = requested_ ? "sound on" : "";
   } else {
-    StartSound();
+    Start(pace_control);
   }
-  ShowTitle();
 }
 
 }  // namespace platform

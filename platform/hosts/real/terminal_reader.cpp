@@ -1,0 +1,57 @@
+#include "platform/hosts/real/terminal_reader.h"
+
+#include <utility>
+
+#include "platform/console/keyboard_buffer.h"
+#include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/signal_endings.h"
+#include "platform/hosts/real/terminal.h"
+#include "platform/keyboard/host_keys.h"
+#include "platform/keyboard/pc_keyboard.h"
+
+namespace platform {
+
+TerminalReader::TerminalReader(const char* term, Deliver deliver, ByteSource read, Clock now)
+    : decoder_(term),
+      deliver_(std::move(deliver)),
+      read_(read ? read : TerminalReadAvailable),
+      now_(now ? now : NowNs) {}
+
+void TerminalReader::TypeAhead(std::string_view line) {
+  for (char c : line) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+  typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));
+}
+
+void TerminalReader::Read() {
+  // The terminal's Ctrl+C arrives as SIGINT; it is the break, as Ctrl+Break in the window is.
+  if (TakeSignalledBreak()) PushKeyEvent(BiosKeyEvent(PcKey::kPause, {.ctrl = true}));
+  while (!typed_ahead_.empty() && KeyBufferHasRoom()) {
+    PushKeyEvent(typed_ahead_.front());
+    typed_ahead_.pop_front();
+  }
+  if (!typed_ahead_.empty()) return;  // the terminal's keys come after
+  if (KeyBufferHasRoom()) {
+    unsigned char bytes[64];
+    int n = read_(bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_.Feed(bytes, static_cast<size_t>(n));
+      esc_deadline_ns_ = 0;
+    }
+  }
+  while (KeyBufferHasRoom()) {
+    auto press = decoder_.Next();
+    if (!press) break;
+    deliver_(KeyPressEvent(*press));
+  }
+  // A lone Esc is Esc once no more of a sequence follows within a short wait.
+  if (int wait = decoder_.WaitMs(); wait > 0 && KeyBufferHasRoom()) {
+    int64_t now = now_();
+    if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
+    if (now >= esc_deadline_ns_) {
+      esc_deadline_ns_ = 0;
+      if (auto press = decoder_.Flush()) deliver_(KeyPressEvent(*press));
+    }
+  }
+}
+
+}  // namespace platform
