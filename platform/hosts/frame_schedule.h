@@ -32,6 +32,12 @@ class FrameSchedule {
 
   // The sweep's drawing time, measured between the waits that end sweeps (0: not known yet).
   void SweepStarts(int64_t now) { sweep_started_ns_ = now; }
+  // The program waited `ns` inside a sweep (for data): that is no drawing time.
+  void SweepWaited(int64_t ns) {
+    if (sweep_started_ns_ != 0) sweep_started_ns_ += ns;
+  }
+  // Whether the last sweep took a frame or more to draw (it is then shown drawing across).
+  bool SweepIsLong() const { return sweep_ns_ >= period_ns_; }
   void SweepEnds(int64_t now) {
     if (sweep_started_ns_ != 0) sweep_ns_ = now - sweep_started_ns_;
   }

@@ -14,6 +14,8 @@ class HostTitle {
  public:
   bool waiting_for_data() const { return waiting_for_data_; }
   void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
+  // The wait for data says how to end it (where Ctrl+C ends the program).
+  void SayBreakEndsWait() { break_ends_wait_ = true; }
   // The title as things stand; nothing when it is the one given last.
   std::optional<std::string> Update(const PaceControl& pace, std::string_view sound = {});
   // A new window shows no title yet.
@@ -21,6 +23,7 @@ class HostTitle {
 
  private:
   bool waiting_for_data_ = false;
+  bool break_ends_wait_ = false;
   std::string shown_;
 };
 

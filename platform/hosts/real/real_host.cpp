@@ -63,6 +63,9 @@ bool RealHost::Start() {
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  // A source that keeps its own time is followed; a wait for it says how to end it.
+  pace_.FollowLiveSources();
+  title_.SayBreakEndsWait();
   started_ = true;
   return true;
 }
@@ -181,6 +184,7 @@ void RealHost::WaitEnded(int64_t now) {
 void RealHost::Delay(unsigned ms) {
   int64_t now = NowNs();
   frames_.SweepEnds(now);
+  sweep_end_pass_ = passes_;
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
@@ -207,8 +211,8 @@ void RealHost::Delay(unsigned ms) {
 bool RealHost::OpenGraphics() {
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode,
-                      "cannot open a window: " + WindowFailureWords(GatherWindowFailureFacts(error)));
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " +
+                                             WindowFailureWords(GatherWindowFailureFacts(error)));
     return false;
   }
   int hz = window_.RefreshHz();
@@ -221,36 +225,6 @@ bool RealHost::OpenGraphics() {
 void RealHost::CloseGraphics() {
   sound_.Close();
   window_.Close();
-}
-
-void RealHost::WaitReadable(int fd) {
-  constexpr int64_t kNoticeWaitNs = 500 * kMs;
-  int64_t started = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int r = ::poll(&p, 1, 0);
-    if (r > 0 || (r < 0 && errno != EINTR)) break;
-    int64_t now = NowNs();
-    if (started == 0) started = now;
-    if (!title_.waiting_for_data() && now - started > kNoticeWaitNs) {
-      // A silent pipe: the title says why nothing moves.
-      title_.SetWaitingForData(true);
-      ShowTitle();
-    }
-    // Nothing yet: show the picture and keep the window answering while the data comes.
-    PresentIfDue(now, frames_.Slack());
-    sound_.FeedSilence();
-    pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
-    ::poll(both, 2, window_.IsOpen() ? 2 : 10);
-    PumpAll(0);
-    if (BreakRaised()) break;  // the caller ends the program on it
-  }
-  if (started == 0) return;
-  if (title_.waiting_for_data()) {
-    title_.SetWaitingForData(false);
-    ShowTitle();
-  }
-  pace_.pacer().Restart(NowNs());
 }
 
 void RealHost::ShowTitle() {

@@ -58,6 +58,7 @@ class RealHost final : public Host {
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
   void SamplesRead(const uint8_t* data, int n) override { sound_.SamplesRead(data, n); }
+  void SourceRefilled(const SourceRefill& refill) override;
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -77,6 +78,11 @@ class RealHost final : public Host {
   void KeepPace();
   void SleepUntil(int64_t deadline);
 
+  // The wait for data and the live source's pace (real_host_data_wait.cpp).
+  bool MayShowDuringDataWait() const;
+  void LookAtSource(int64_t now);
+  void PlayingPaceChanged(int64_t now);
+
   SdlWindow window_;
   TextView text_view_;
   bool user_screen_ = false;  // the user's own screen is back for a closing message
@@ -92,6 +98,12 @@ class RealHost final : public Host {
   SoundFeed sound_;
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); }};
+
+  int64_t passes_ = 0;          // passes started
+  int64_t sweep_end_pass_ = 0;  // the pass in which the last sweep ended
+  int live_fd_ = -1;            // the stream last refilled...
+  int64_t refill_got_ = 0;      // ...with this many bytes...
+  int64_t refill_pass_ = 0;     // ...in this pass
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@ constexpr int64_t kSleepSliceNs = 4 * kMs;
 }  // namespace
 
 void RealHost::PassStarts() {
+  ++passes_;
   loop_.PassStarts();
   sound_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
@@ -23,6 +24,7 @@ void RealHost::PassStarts() {
 
 void RealHost::KeepPace() {
   const int64_t now = NowNs();
+  if (pace_.look_at_ns() != 0 && now >= pace_.look_at_ns()) LookAtSource(now);
   const int64_t paced = pace_.pacer().WaitNs(now);
   // While sound plays the device's queue is the clock.
   const int64_t wait = sound_.on() ? sound_.WaitNs() : paced;

@@ -71,7 +71,7 @@ void SoundFeed::FeedSilence() {
 // The rate the sound plays at: the pace's, the ladder's top for full, and the device's highest
 // where the device takes less.
 bool SoundFeed::Start(PaceControl& pace_control) {
-  const Pace pace = pace_control.current();
+  const Pace pace = pace_control.playing();
   const Pace wanted = pace == kFullPace ? TopRung() : pace;
   Pace rate = audio_.IsOpen() ? audio_.rate() : wanted;
   // The device stays open while sound is off (playing silence): reopened only for a new pace.
@@ -107,7 +107,7 @@ void SoundFeed::Stop(PaceControl& pace_control) {
   on_ = false;
   batch_.clear();
   note_.clear();
-  pace_control.pacer().SetPace(pace_control.current(), NowNs());
+  pace_control.pacer().SetPace(pace_control.playing(), NowNs());
 }
 
 void SoundFeed::Toggle(PaceControl& pace_control) {

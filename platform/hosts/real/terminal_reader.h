@@ -29,6 +29,8 @@ class TerminalReader {
   bool TypingAhead() const { return !typed_ahead_.empty(); }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
+  // When a lone Esc read so far is to be taken as Esc if no more comes (0: none waits).
+  int64_t esc_deadline_ns() const { return esc_deadline_ns_; }
 
  private:
   TermKeyDecoder decoder_;
