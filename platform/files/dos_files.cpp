@@ -45,7 +45,6 @@ struct Handle {
   std::vector<uint8_t> buffer;
   size_t pos = 0;
   size_t end = 0;
-  int64_t capacity = 0;  // what the source holds when full
 };
 
 std::vector<Handle> g_handles;
@@ -117,15 +116,15 @@ int ReadRegular(int fd, Handle& h, uint8_t* buffer, int count, int* got) {
 // Fills an empty stream buffer with one read of what the source holds, waiting (the window
 // answering) while it holds nothing. At the source's end the buffer stays empty.
 int RefillStream(int fd, Handle& h) {
+  // The writer may change the pipe's capacity at any time.
+  const int64_t pipe = PipeCapacity(fd);
   if (h.buffer.empty()) {
-    const int64_t pipe = PipeCapacity(fd);
     h.buffer.resize(static_cast<size_t>(std::clamp(pipe, kLeastBuffer, kMostBuffer)));
-    h.capacity = pipe > 0 ? pipe : static_cast<int64_t>(h.buffer.size());
   }
   h.pos = h.end = 0;
   Host::SourceRefill refill;
   refill.fd = fd;
-  refill.capacity = h.capacity;
+  refill.capacity = pipe > 0 ? pipe : static_cast<int64_t>(h.buffer.size());
   for (;;) {
     // What is there is read at once. A source that cannot tell, or holds nothing (or has
     // ended), is waited for first: standard input stays blocking (its file description is

@@ -22,6 +22,10 @@ bool LivePace::IsFull(int64_t held, int64_t capacity) const {
   return capacity > 0 && held >= capacity - std::min(kPage, capacity / 2);
 }
 
+bool LivePace::Measured() const {
+  return history_.size() >= 2 && history_.back().ns - history_.front().ns >= kRateWindowNs / 4;
+}
+
 int64_t LivePace::SpreadNs() const {
   if (rate_ <= 0 || chunk_ <= 0) return kFirstSpreadNs;
   const double interval = chunk_ / rate_ * kSecondNs;
@@ -35,8 +39,9 @@ void LivePace::Follow(int64_t backlog) {
 
 void LivePace::ShowRate() {
   if (kind_ != Kind::kLive || rate_ <= 0) return;
+  if (history_.back().ns - history_.front().ns < kShownAfterNs) return;
   const double shown = static_cast<double>(shown_rate_);
-  if (shown_rate_ == 0 || std::abs(rate_ - shown) > 0.1 * shown) shown_rate_ = Rounded(rate_);
+  if (shown_rate_ == 0 || std::abs(rate_ - shown) > 0.05 * shown) shown_rate_ = Rounded(rate_);
 }
 
 void LivePace::Refilled(const Refill& refill) {
@@ -49,15 +54,27 @@ void LivePace::Refilled(const Refill& refill) {
       history_.clear();
     }
   }
-  history_.push_back({refill.now_ns, read_total_ + held});
+  history_.push_back({refill.now_ns, read_total_ + held, refill.waited});
   read_total_ += refill.got;
   last_refill_ns_ = refill.now_ns;
   while (history_.size() > 2 && history_[1].ns <= refill.now_ns - kRateWindowNs) {
     history_.pop_front();
   }
-  if (history_.size() >= 2 && history_.back().ns > history_.front().ns) {
-    rate_ = static_cast<double>(history_.back().arrived - history_.front().arrived) * kSecondNs /
-            static_cast<double>(history_.back().ns - history_.front().ns);
+  // Between the refills that waited where there are such (their bytes came just then; a refill
+  // that did not wait finds bytes that came a while before), else between the first and last.
+  const Point* first = &history_.front();
+  const Point* last = &history_.back();
+  const auto exact_first = std::find_if(history_.begin(), history_.end(),
+                                        [](const Point& p) { return p.exact; });
+  const auto exact_last = std::find_if(history_.rbegin(), history_.rend(),
+                                       [](const Point& p) { return p.exact; });
+  if (exact_first != history_.end() && exact_last->ns - exact_first->ns >= kRateWindowNs / 4) {
+    first = &*exact_first;
+    last = &*exact_last;
+  }
+  if (last->ns > first->ns) {
+    rate_ = static_cast<double>(last->arrived - first->arrived) * kSecondNs /
+            static_cast<double>(last->ns - first->ns);
   }
   // A refill that waited brought what one write of the source brings.
   if (refill.waited) {
@@ -65,16 +82,23 @@ void LivePace::Refilled(const Refill& refill) {
     chunk_ = chunk_ == 0 ? got : 0.75 * chunk_ + 0.25 * got;
   }
 
+  // A refill that waited and still brings a full pipe is no chunk of a live source either, while
+  // the rate is not known: a dump's writer may start after the first read.
+  const bool full = IsFull(held, refill.capacity);
   if (kind_ == Kind::kDump) {
     // A dump never leaves the pipe empty; one that did is slower than the file pace.
-    if (refill.waited) {
+    if (refill.waited && !full) {
       kind_ = Kind::kLive;
       Follow(held);
     }
-  } else if (IsFull(held, refill.capacity) && !refill.waited) {
-    // A dump, or a live source with a backlog: the pace stays until the look tells.
-    look_at_ns_ = refill.now_ns + kLookAfterNs;
+  } else if (full && (!refill.waited || !Measured())) {
+    // A dump, or a live source with a backlog: the pace stays until the look tells (a look
+    // asked for already is not put off).
+    if (look_at_ns_ == 0) look_at_ns_ = refill.now_ns + kLookAfterNs;
     look_capacity_ = refill.capacity;
+    // A source followed for too short a time to know its rate may be a dump that came into an
+    // empty pipe: it does not race meanwhile.
+    if (!Measured()) pace_ = kFilePace;
   } else if (kind_ == Kind::kUnknown && refill.ended) {
     kind_ = Kind::kDump;  // all there is came at once
   } else {

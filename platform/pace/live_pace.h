@@ -37,8 +37,11 @@ class LivePace {
   // A wait longer than this (and than 4 intervals) is a stall: the rate is measured afresh after
   // it, and not diluted by it.
   static constexpr int64_t kLeastStallNs = 500'000'000;
-  // How long after a full refill the pipe is looked at again.
-  static constexpr int64_t kLookAfterNs = 30'000'000;
+  // How long after a full refill the pipe is looked at again: time enough for a dump's writer
+  // to be woken and fill it again on a busy machine.
+  static constexpr int64_t kLookAfterNs = 100'000'000;
+  // The rate is shown once measured over this long, and moved when 5% away from the shown.
+  static constexpr int64_t kShownAfterNs = 1'000'000'000;
 
   enum class Kind { kUnknown, kLive, kDump };
 
@@ -62,8 +65,7 @@ class LivePace {
   Kind kind() const { return kind_; }
   // When a look at the source is wanted; 0: none.
   int64_t look_at_ns() const { return look_at_ns_; }
-  // The arrival rate for showing: moved only when the estimate is 10% away from it, in two
-  // significant digits; 0 until known.
+  // The arrival rate for showing, in two significant digits; 0 until known.
   Pace shown_rate() const { return shown_rate_; }
   // The arrival rate estimate (bytes a second), 0 until known.
   double rate() const { return rate_; }
@@ -72,9 +74,11 @@ class LivePace {
   struct Point {
     int64_t ns;
     int64_t arrived;  // bytes come by then
+    bool exact;       // the refill waited for its bytes: they came at ns, not before
   };
 
   bool IsFull(int64_t held, int64_t capacity) const;
+  bool Measured() const;  // the rate has been measured over a good part of its window
   int64_t SpreadNs() const;
   void Follow(int64_t backlog);
   void ShowRate();

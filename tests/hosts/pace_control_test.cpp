@@ -59,8 +59,10 @@ TEST(PaceControl, FollowsALiveSourceOnTheRungAboveFull) {
   platform::LivePace::Refill refill{
       .now_ns = 0, .got = 1000, .pending = 0, .capacity = 65536, .waited = true};
   EXPECT_TRUE(pace.Refilled(refill));
-  refill.now_ns = 125'000'000;
-  pace.Refilled(refill);
+  for (int i = 1; i <= 10; ++i) {
+    refill.now_ns = i * 125'000'000;
+    pace.Refilled(refill);
+  }
   EXPECT_NEAR(static_cast<double>(pace.playing()), 8000 / platform::LivePace::kSpreadShare, 100);
   EXPECT_EQ(pace.Facts().live_rate, 8000);
   // Down the ladder from the rate followed, and back up through full to live.

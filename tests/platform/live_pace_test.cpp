@@ -69,14 +69,19 @@ struct Reading {
 // pipe is empty too), and looks at the pipe when the pace asks. A writer blocks on a full
 // pipe; a dump's writer (`dump` bytes, written as fast as the pipe takes them) keeps it full.
 Reading Simulate(const std::vector<Write>& writes, int64_t start_ns, int64_t end_ns,
-                 int64_t dump = 0, int64_t capacity = 65536, bool closes = false) {
+                 int64_t dump = 0, int64_t capacity = 65536, bool closes = false,
+                 int64_t dump_from_ns = 0) {
   Reading run;
   int64_t pipe = 0;
-  int64_t held_back = dump;  // written by the writer's clock, not yet taken by the pipe
+  int64_t held_back = 0;  // written by the writer's clock, not yet taken by the pipe
   int64_t written = 0;
   size_t next = 0;
   std::vector<std::pair<int64_t, int64_t>> ends;  // (written at, end offset) of each write
   auto deliver = [&](int64_t t) {
+    if (dump > 0 && t >= dump_from_ns) {
+      held_back += dump;
+      dump = 0;
+    }
     for (; next < writes.size() && writes[next].ns <= t; ++next) {
       held_back += writes[next].bytes;
       written += writes[next].bytes;
@@ -94,8 +99,13 @@ Reading Simulate(const std::vector<Write>& writes, int64_t start_ns, int64_t end
     deliver(t);
     bool waited = false;
     if (pipe == 0) {
-      if (next == writes.size()) break;
-      t = std::max(t, writes[next].ns);
+      if (dump > 0) {
+        t = std::max(t, dump_from_ns);
+      } else if (next == writes.size()) {
+        break;
+      } else {
+        t = std::max(t, writes[next].ns);
+      }
       deliver(t);
       waited = true;
     }
@@ -241,15 +251,25 @@ TEST(LivePace, DumpPlaysAtTheFilePace) {
   const struct {
     std::string name;
     int64_t capacity;
-  } cases[] = {{"a pipe of 64 KiB", 65536}, {"a pipe of one page", 4096}, {"1 MiB", 1 << 20}};
+    int64_t from_ms;  // the writer's first bytes come this long after the first read began
+  } cases[] = {
+      {"a pipe of 64 KiB", 65536, 0},
+      {"a pipe of one page", 4096, 0},
+      {"1 MiB", 1 << 20, 0},
+      {"a pipe of one page, the first read waiting for the writer", 4096, 50},
+      {"64 KiB, the first read waiting for the writer", 65536, 50},
+  };
   for (const auto& c : cases) {
-    Reading run = Simulate({}, 0, 30 * kSecondNs, 500'000, c.capacity, true);
+    Reading run = Simulate({}, 0, 30 * kSecondNs, 500'000, c.capacity, true, c.from_ms * kMsNs);
     EXPECT_EQ(run.pace.kind(), LivePace::Kind::kDump) << c.name;
     EXPECT_EQ(run.pace.pace(), kFilePace) << c.name;
-    // From the first read on: the first refill holds the file pace until the look.
-    for (const auto& refill : run.refills) EXPECT_EQ(refill.pace, kFilePace) << c.name;
+    // Played at the file pace from the start: a dump found full waits for the look at the
+    // file pace; one that came into an empty pipe races for one look's time at most.
     const double played = static_cast<double>(run.PlayedBy(20 * kSecondNs));
     EXPECT_NEAR(played / 20, 8000, 800) << c.name;
+    if (c.from_ms == 0) {
+      for (const auto& refill : run.refills) EXPECT_EQ(refill.pace, kFilePace) << c.name;
+    }
   }
 }
 

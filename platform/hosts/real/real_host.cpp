@@ -184,7 +184,6 @@ void RealHost::WaitEnded(int64_t now) {
 void RealHost::Delay(unsigned ms) {
   int64_t now = NowNs();
   frames_.SweepEnds(now);
-  sweep_end_pass_ = passes_;
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;

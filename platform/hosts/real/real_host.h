@@ -99,11 +99,10 @@ class RealHost final : public Host {
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); }};
 
-  int64_t passes_ = 0;          // passes started
-  int64_t sweep_end_pass_ = 0;  // the pass in which the last sweep ended
-  int live_fd_ = -1;            // the stream last refilled...
-  int64_t refill_got_ = 0;      // ...with this many bytes...
-  int64_t refill_pass_ = 0;     // ...in this pass
+  int64_t passes_ = 0;       // passes started
+  int live_fd_ = -1;         // the stream last refilled...
+  int64_t refill_got_ = 0;   // ...with this many bytes...
+  int64_t refill_pass_ = 0;  // ...in this pass
 };
 
 }  // namespace platform

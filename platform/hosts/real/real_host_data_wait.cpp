@@ -23,11 +23,12 @@ constexpr int64_t kSoundSliceNs = 10 * kMs;
 constexpr int64_t kWindowSliceNs = 10 * kMs;
 }  // namespace
 
-// A sweep shorter than a frame is shown whole: while one waits half drawn, the picture shown
-// stays the last whole sweep. A sweep that takes longer is shown drawing across, and once the
-// wait is a stall (the title says so) the picture shows what there is.
+// A sweep shorter than a frame is shown whole: while one waits half drawn (or just cleared), the
+// picture shown stays the last whole sweep. A sweep that takes longer is shown drawing across;
+// the first picture, before any sample, is shown at once; and once the wait is a stall (the
+// title says so) the picture shows what there is.
 bool RealHost::MayShowDuringDataWait() const {
-  return title_.waiting_for_data() || frames_.SweepIsLong() || passes_ - sweep_end_pass_ <= 1;
+  return title_.waiting_for_data() || frames_.SweepIsLong() || passes_ <= 1;
 }
 
 void RealHost::WaitReadable(int fd) {
@@ -76,9 +77,11 @@ void RealHost::WaitReadable(int fd) {
     title_.SetWaitingForData(false);
     ShowTitle();
   }
-  // The pace goes on from now, and the sweep's drawing time leaves the wait out.
+  // The pace goes on from now, and the sweep's drawing time leaves the wait out; a frame that
+  // fell due meanwhile still waits for the sweep's end.
   pace_.pacer().Restart(ended);
   frames_.SweepWaited(ended - started);
+  frames_.NotBefore(ended);
 }
 
 void RealHost::PlayingPaceChanged(int64_t now) {
