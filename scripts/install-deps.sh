@@ -33,8 +33,14 @@ test_pkgs=(
   libgl1 libglx-mesa0 libgl1-mesa-dri
   emscripten nodejs npm chromium
   xterm rxvt-unicode fonts-dejavu-core
+  # the window under a real Wayland compositor
+  weston
+  # a sound server of the sound tests' own, recorded from its sink's monitor
+  pulseaudio pulseaudio-utils pipewire
   # the package's own test
   desktop-file-utils
+  # lumatrel --render (FFmpeg's libraries) and the tools that check its videos
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
 )
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/hosts/pace_control.h"
 
@@ -16,6 +17,8 @@ class HostTitle {
   void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
   // The wait for data says how to end it (where Ctrl+C ends the program).
   void SayBreakEndsWait() { break_ends_wait_ = true; }
+  const std::string& hint() const { return hint_; }
+  void SetHint(std::string hint) { hint_ = std::move(hint); }
   // The title as things stand; nothing when it is the one given last.
   std::optional<std::string> Update(const PaceControl& pace, std::string_view sound = {});
   // A new window shows no title yet.
@@ -24,6 +27,7 @@ class HostTitle {
  private:
   bool waiting_for_data_ = false;
   bool break_ends_wait_ = false;
+  std::string hint_;
   std::string shown_;
 };
 

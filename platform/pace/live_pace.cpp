@@ -64,10 +64,10 @@ void LivePace::Refilled(const Refill& refill) {
   // that did not wait finds bytes that came a while before), else between the first and last.
   const Point* first = &history_.front();
   const Point* last = &history_.back();
-  const auto exact_first = std::find_if(history_.begin(), history_.end(),
-                                        [](const Point& p) { return p.exact; });
-  const auto exact_last = std::find_if(history_.rbegin(), history_.rend(),
-                                       [](const Point& p) { return p.exact; });
+  const auto exact_first =
+      std::find_if(history_.begin(), history_.end(), [](const Point& p) { return p.exact; });
+  const auto exact_last =
+      std::find_if(history_.rbegin(), history_.rend(), [](const Point& p) { return p.exact; });
   if (exact_first != history_.end() && exact_last->ns - exact_first->ns >= kRateWindowNs / 4) {
     first = &*exact_first;
     last = &*exact_last;

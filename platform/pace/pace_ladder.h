@@ -34,7 +34,7 @@ Pace TopRung();
 
 // "full" or a whole number kLowestPace..kHighestPace; nothing for anything else.
 std::optional<Pace> ParsePace(std::string_view text);
-// "8000 samples/s", "full speed", or "live".
+// "8000 samples/s" ("1 sample/s"), "full speed", or "live".
 std::string PaceText(Pace pace);
 
 }  // namespace platform

@@ -16,12 +16,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_failure.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
 
@@ -31,10 +31,11 @@ namespace {
 
 // Events are taken at least this often while the loop runs flat out.
 constexpr int64_t kPumpEveryNs = 1 * kMs;
+// Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
+// bit, as xterm does by itself; see the README's Terminals section).
+constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
-// While sound plays, a wait tops the device's queue up with silence at least this often.
-constexpr int64_t kSoundSliceNs = 10 * kMs;
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -52,11 +53,17 @@ RealHost::~RealHost() {
 bool RealHost::Start() {
   InstallSignalEndings();
   const char* term = std::getenv("TERM");
-  // The text screen lives on the terminal's alternate screen where it has one.
-  ScreenSwitch screen = AlternateScreen(term);
-  if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  plain_ = IsPlainTerminal(term);
+  if (plain_) {
+    TerminalUseNoModes();
+  } else {
+    // The text screen lives on the terminal's alternate screen where it has one.
+    ScreenSwitch screen = AlternateScreen(term);
+    if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  }
   if (!TerminalOpen()) return false;
   text_view_.SetUtf8(LocaleIsUtf8());
+  plain_text_.SetUtf8(LocaleIsUtf8());
   FitTextView();
   // Standard input on the controlling terminal itself (the one terminal whose session is ours):
   // one device, read as the console.
@@ -82,16 +89,19 @@ void RealHost::Shutdown() {
 // shows what the model holds at any width. Once the user's screen is back for a closing message,
 // the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
+  if (plain_) return TerminalWrite(plain_text_.Clear());
   if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
   TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
+  if (plain_) return TerminalWrite(plain_text_.Write(bytes));
   if (user_screen_) return TerminalWrite(bytes);
   TerminalWrite(text_view_.Update(Text));
 }
 
 void RealHost::TextMoveCursor(int row, int col) {
+  if (plain_) return TerminalWrite(plain_text_.MoveCursor(col));
   if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
   char seq[24];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
@@ -106,7 +116,7 @@ void RealHost::FitTextView() {
 }
 
 void RealHost::RedrawText() {
-  if (user_screen_) return;
+  if (user_screen_ || plain_) return;  // a plain terminal keeps the lines it was given
   FitTextView();
   TerminalWrite(text_view_.Redraw(Text));
 }
@@ -132,6 +142,10 @@ void RealHost::PumpAll(int timeout_ms) {
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
   terminal_->Read();
+  if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
+    title_.SetHint(kAltAsLetterHint);
+    ShowTitle();
+  }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
@@ -150,6 +164,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) PumpAll(0);
+  sound_.Idle();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
@@ -169,7 +184,7 @@ void RealHost::IdleWait() {
     return;
   }
   PresentIfDue(now, 0);
-  sound_.FeedSilence();
+  sound_.Waiting();
   PumpAll(kIdleSliceMs);
   WaitEnded(NowNs());
 }
@@ -198,10 +213,10 @@ void RealHost::Delay(unsigned ms) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
-    sound_.FeedSilence();
+    sound_.Waiting();
     int64_t wait = deadline - now;
     if (ScreenChanged && frames_.next_ns() > now) wait = std::min(wait, frames_.next_ns() - now);
-    if (sound_.on()) wait = std::min(wait, kSoundSliceNs);
+    wait = std::min(wait, sound_.IdleDeadlineNs(now) - now);
     PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
   WaitEnded(now);
@@ -210,8 +225,9 @@ void RealHost::Delay(unsigned ms) {
 bool RealHost::OpenGraphics() {
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " +
-                                             WindowFailureWords(GatherWindowFailureFacts(error)));
+    WindowFailureFacts facts = GatherWindowFailureFacts(error);
+    facts.library_output = window_.library_words();
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " + WindowFailureWords(facts));
     return false;
   }
   int hz = window_.RefreshHz();

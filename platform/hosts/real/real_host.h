@@ -18,6 +18,7 @@
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -54,10 +55,9 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
-  void LoopStarts() override { sound_.LoopStarts(); }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SamplesRead(const uint8_t* data, int n) override { sound_.SamplesRead(data, n); }
+  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
   void SourceRefilled(const SourceRefill& refill) override;
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
@@ -85,6 +85,8 @@ class RealHost final : public Host {
 
   SdlWindow window_;
   TextView text_view_;
+  PlainText plain_text_;
+  bool plain_ = false;        // a plain terminal: the text as lines (plain_terminal.h)
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TerminalReader> terminal_;
   bool started_ = false;

@@ -2,6 +2,7 @@
 // its read meanwhile, as on the PC: its keys wait in the keyboard buffer until the read returns;
 // the window keeps answering, and Ctrl+C or closing the window end the program at once.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
@@ -17,8 +18,6 @@ namespace platform {
 namespace {
 // After this long the title says that the program waits for data.
 constexpr int64_t kNoticeWaitNs = 500 * kMs;
-// While sound plays, the device's queue is topped up with silence at least this often.
-constexpr int64_t kSoundSliceNs = 10 * kMs;
 // A window system whose connection cannot be waited on beside the data is looked at this often.
 constexpr int64_t kWindowSliceNs = 10 * kMs;
 }  // namespace
@@ -42,14 +41,14 @@ void RealHost::WaitReadable(int fd) {
     }
     const bool may_show = MayShowDuringDataWait() && window_.IsOpen();
     if (may_show) PresentIfDue(now, 0);
-    sound_.FeedSilence();
+    sound_.Waiting();
 
     // One wait on everything, until the next thing that is due.
     int64_t deadline = -1;
     auto until = [&deadline](int64_t t) { deadline = deadline < 0 ? t : std::min(deadline, t); };
     if (!title_.waiting_for_data()) until(started + kNoticeWaitNs);
     if (may_show && ScreenChanged) until(frames_.next_ns());
-    if (sound_.on()) until(now + kSoundSliceNs);
+    if (const int64_t sound = sound_.IdleDeadlineNs(now); sound != INT64_MAX) until(sound);
     if (terminal_->esc_deadline_ns() != 0) until(terminal_->esc_deadline_ns());
     WaitOn on;
     on.data_fd = fd;

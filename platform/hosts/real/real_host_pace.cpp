@@ -18,7 +18,6 @@ constexpr int64_t kSleepSliceNs = 4 * kMs;
 void RealHost::PassStarts() {
   ++passes_;
   loop_.PassStarts();
-  sound_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }
 

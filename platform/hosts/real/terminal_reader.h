@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/hosts/real/keys/term_keys.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/keyboard/term_keys.h"
 
 namespace platform {
 
@@ -31,14 +31,23 @@ class TerminalReader {
   void Read();
   // When a lone Esc read so far is to be taken as Esc if no more comes (0: none waits).
   int64_t esc_deadline_ns() const { return esc_deadline_ns_; }
+  // Whether one of the program's Alt commands came as the letter with its eighth bit set, in
+  // UTF-8 (Alt+X as U+00F8: xterm's own setting, which the program's switch to an Esc prefix
+  // cannot reach through tmux or screen), since the last call. Such a letter stays a letter: it
+  // is one on keyboards that type it.
+  bool TakeAltAsLetter();
 
  private:
+  void NoteAltAsLetter(const TermPress& press);
+
   TermKeyDecoder decoder_;
   Deliver deliver_;
   ByteSource read_;
   Clock now_;
   std::deque<KeyEvent> typed_ahead_;  // TypeAhead's keys not yet in the keyboard buffer
   int64_t esc_deadline_ns_ = 0;
+  bool after_lead_ = false;  // the last press was the byte 0xC3
+  bool alt_as_letter_ = false;
 };
 
 }  // namespace platform
