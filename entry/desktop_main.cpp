@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "platform/hosts/real/real_host.h"
 #include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
+#include "platform/reset.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_failure.h"
 
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
   // A render runs the program on a host of its own, with no terminal and no window.
   if (options.render) return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
 
-  platform::RealHost host;
+  // On the heap: the host holds the text view and the window's buffers, far more than a small
+  // stack limit (ulimit -s 256) leaves for main's frame.
+  auto owned = std::make_unique<platform::RealHost>();
+  platform::RealHost& host = *owned;
   host.SetStartingPace(options.pace);
   host.SetSound(options.sound);
   if (!host.Start()) {
@@ -65,7 +70,18 @@ int main(int argc, char** argv) {
   // The name is typed at the prompt for the user: the intro and the prompt come as always.
   if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
-  int code = platform::RunProgram(LumatrelMain).code;
+  int code = 0;
+  for (;;) {
+    try {
+      code = platform::RunProgram(LumatrelMain).code;
+      break;
+    } catch (const platform::FreshRun& run) {
+      // A file dropped on the window while the program ran: it starts again on that file.
+      ResetProgram();
+      platform::ResetPlatform();
+      host.BeginFreshRun(run.name);
+    }
+  }
   host.Shutdown();
   return ClosingLine(code);
 }
