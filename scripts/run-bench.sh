@@ -130,6 +130,21 @@ else
     /usr/bin/python3 bench/real_host_bench.py --desktops "$build" "$recording" "$summary"
 fi
 
+# The render to a video file: a minute of the recording, H.264 and AAC, 60 fps, 1280x960; the
+# median of three renders (BENCH_RENDER_RUNS), each in real seconds.
+echo
+if [ -x "$build/lumatrel_render_bench" ]; then
+  echo "== render: a minute of the recording to H.264/AAC, 60 fps, 1280x960 ($(nproc) cores)"
+  "$build/lumatrel_render_bench" --recording="$recording" \
+    --benchmark_repetitions="${BENCH_RENDER_RUNS:-3}" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v out="$summary" '
+      $1 ~ /^"BM_RenderMinute/ && $1 !~ /_(mean|median|stddev|cv)"$/ { printf "  one render: %.2f s\n", $3 }
+      $1 ~ /_median"$/ { printf "  median: %.2f s, %.1fx real time\n", $3, 60 / $3
+        printf "render_minute_seconds %.3f\n", $3 >> out }'
+else
+  echo "== render: skipped (built without FFmpeg's libraries)"
+fi
+
 # Every target beside its figure, from what the steps above wrote.
 value() { awk -v k="$1" '$1 == k {v = $2} END {print v}' "$summary"; }
 verdict() {  # NAME VALUE OP LIMIT UNIT
@@ -158,5 +173,6 @@ verdict "live 48 kB/s pipe, CPU over the file's" "$(value live_48k_extra_cpu_poi
 verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" "<" 30 "%"
 dump=$(value live_dump_samples_per_s)
 verdict "a dump's pace, off 8000 by" "${dump:+$(awk -v d="$dump" 'BEGIN {print (d > 8000 ? d - 8000 : 8000 - d) / 80}')}" "<" 10 "%"
+verdict "render of a minute (60 fps, 1280x960)" "$(value render_minute_seconds)" "<" 10 "s"
 echo "  callgrind: $(value program_instructions_per_pass) instructions per pass (floor $(value floor_instructions_per_pass))"
 echo "  (figures: $summary, $build/bench.json)"

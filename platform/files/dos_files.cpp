@@ -86,10 +86,12 @@ Kind StandardKind(int handle) {
 }
 
 // The host learns at the first read what the samples come from (it paces a file, not a pipe).
-void TellHost(Handle& h) {
+void TellHost(int handle, Handle& h) {
   if (h.told) return;
   h.told = true;
   CurrentHost().InputBegins(h.name, h.kind == Kind::kRegular);
+  // Standard input's file description is shared with other processes: it is not moved.
+  if (h.kind == Kind::kRegular && !IsStandardHandle(handle)) CurrentHost().SeekableInput(handle);
 }
 
 int ReadRetrying(int fd, uint8_t* buffer, size_t count, ssize_t* n) {
@@ -290,7 +292,7 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   if (kind == Kind::kInvalid) return kDosInvalidHandle;
   if (count <= 0) return 0;
   Handle& h = g_handles[static_cast<size_t>(handle)];
-  TellHost(h);
+  TellHost(handle, h);
   int code = 0;
   switch (kind) {
     case Kind::kConsole:
@@ -307,6 +309,12 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   if (code != 0) return NotedFailure(h.name, code);
   CurrentHost().SamplesRead(buffer, *got);
   return 0;
+}
+
+void DosHandleMoved(int handle) {
+  if (handle >= 0 && static_cast<size_t>(handle) < g_handles.size()) {
+    g_handles[static_cast<size_t>(handle)].end_look_ns = 0;
+  }
 }
 
 void ForgetStandardHandles() {

@@ -39,4 +39,8 @@ int DosErrorFromErrno(int error);
 // first one): for a new run in the same process.
 void ForgetStandardHandles();
 
+// A host moved a regular file's read position (a seek): its end, if it stood there, is looked
+// for again at the next read.
+void DosHandleMoved(int handle);
+
 }  // namespace platform

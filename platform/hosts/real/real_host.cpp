@@ -73,6 +73,10 @@ bool RealHost::Start() {
   // A source that keeps its own time is followed; a wait for it says how to end it.
   pace_.FollowLiveSources();
   title_.SayBreakEndsWait();
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
@@ -147,6 +151,7 @@ void RealHost::PumpAll(int timeout_ms) {
     ShowTitle();
   }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -223,6 +228,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
     WindowFailureFacts facts = GatherWindowFailureFacts(error);
