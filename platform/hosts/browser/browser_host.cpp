@@ -7,6 +7,7 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/browser/page.h"
 #include "platform/keyboard/pc_keyboard.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
@@ -195,7 +196,7 @@ void BrowserHost::WaitReadable(int fd) {
 
 void BrowserHost::LoopStarts() {
   loop_started_ = true;
-  if (script_.max_passes == 0) throw BrowserStop{};
+  if (script_.max_passes == 0) throw HostStop{HostStop::Reason::kPasses};
 }
 
 void BrowserHost::Hold(long pass) {
@@ -207,7 +208,7 @@ void BrowserHost::Hold(long pass) {
 }
 
 void BrowserHost::PassStarts() {
-  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
   loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {

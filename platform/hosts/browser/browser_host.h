@@ -27,9 +27,6 @@ struct BrowserScript {
   long max_passes = -1;     // < 0: no limit
 };
 
-// Thrown at the start of the pass after the last scripted one.
-struct BrowserStop {};
-
 class BrowserHost final : public Host {
  public:
   explicit BrowserHost(BrowserScript script);
