@@ -9,6 +9,7 @@
 
 #include "platform/hosts/real/gpu_probe.h"
 #include "platform/hosts/real/x11_display_loss.h"
+#include "platform/hosts/real/x11_visibility.h"
 
 namespace platform {
 
@@ -102,6 +103,7 @@ bool SdlWindow::Open() {
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   WatchX11Window(window_);
+  WatchX11Visibility(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   whole_due_ = true;
@@ -111,6 +113,7 @@ bool SdlWindow::Open() {
 
 void SdlWindow::Close() {
   UnwatchX11Window();
+  UnwatchX11Visibility();
   texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -140,7 +143,14 @@ void SdlWindow::Present(const Framebuffer& fb) {
 void SdlWindow::Redraw() {
   if (!IsOpen()) return;
   whole_due_ = true;
-  Draw(nullptr);
+  // Drawn whole once seen again.
+  if (Seen()) Draw(nullptr);
+}
+
+bool SdlWindow::Seen() const {
+  if (!IsOpen()) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0 && !X11WindowCovered();
 }
 
 void SdlWindow::Draw(const ChangedRows* changed) {

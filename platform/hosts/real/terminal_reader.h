@@ -27,6 +27,8 @@ class TerminalReader {
   // Types `line` and Enter for the user, ahead of anything typed in the terminal.
   void TypeAhead(std::string_view line);
   bool TypingAhead() const { return !typed_ahead_.empty(); }
+  // When a lone Esc counts as Esc, unless more of a sequence comes first (0: none waits).
+  int64_t EscDeadlineNs() const { return esc_deadline_ns_; }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
 
