@@ -33,6 +33,10 @@ test_pkgs=(
   libgl1 libglx-mesa0 libgl1-mesa-dri
   emscripten nodejs npm chromium
   xterm rxvt-unicode fonts-dejavu-core
+  # the window under a real Wayland compositor
+  weston
+  # a sound server of the sound tests' own, recorded from its sink's monitor
+  pulseaudio pulseaudio-utils pipewire
   # the package's own test
   desktop-file-utils
 )

@@ -41,8 +41,4 @@ KeyEvent KeyPressEvent(PcKey key, KeyMods mods, bool num_lock) {
   return event;
 }
 
-KeyEvent KeyPressEvent(const TermPress& press) {
-  return press.key ? KeyPressEvent(*press.key, press.mods, press.num_lock) : EventOf(press);
-}
-
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/pc_keyboard.h"
-#include "platform/keyboard/term_press.h"
 
 namespace platform {
 
@@ -20,7 +19,5 @@ inline bool RepeatsAct(HostKey key) {
 // A press as the host receives it: a host key (Kind::kHost), else what the BIOS keyboard read
 // gets from it (BiosKeyEvent).
 KeyEvent KeyPressEvent(PcKey key, KeyMods mods, bool num_lock = false);
-// The same for a press read from the terminal (a byte passed on as it is stays that byte).
-KeyEvent KeyPressEvent(const TermPress& press);
 
 }  // namespace platform

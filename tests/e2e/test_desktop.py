@@ -30,6 +30,17 @@ def full_screen_picture(case, image):
     return Picture(image, scale, x0, y0)
 
 
+def centred_picture(image):
+    """Whether the box of everything not black is a whole scale of 640x480, centred."""
+    box = image.bounding_box()
+    if box is None:
+        return False
+    x0, y0, x1, y1 = box
+    scale = (x1 - x0) // Picture.WIDTH
+    return (scale > 0 and (x1 - x0, y1 - y0) == (Picture.WIDTH * scale, Picture.HEIGHT * scale)
+            and abs(x0 - (image.width - x1)) <= 1 and abs(y0 - (image.height - y1)) <= 1)
+
+
 def sharp_layout_mismatches(picture):
     lines = layout.probe_mismatches(picture)
     lines += [f"block of screen pixel {p} is not one colour" for p in picture.unsharp_blocks()]
@@ -75,6 +86,38 @@ class LargeDesktopTest(E2ECase):
         self.assert_exit(run, 0)
         self.assert_window_gone()
         self.assert_terminal_restored(run)
+
+
+class FullScreenBurstTest(E2ECase):
+    """F11 as fast as the keyboard sends it: the window ends in the state the count of presses
+    says, full screen or its own size, and each later press goes the right way."""
+
+    desktop = DESKTOP
+    window_manager = True
+
+    def test_a_burst_of_f11_ends_by_its_count(self):
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        windowed = window.geometry(self.x, wid)[2:]
+        for count, size in ((200, windowed), (101, DESKTOP), (1, windowed)):
+            window.press_burst(self.x, wid, "F11", count)
+            # The window manager answers each request before the next: wait for the last.
+            got = processes.wait_until(
+                lambda: window.geometry(self.x, wid)[2:] == size or None, 10)
+            if not got:
+                self.fail(f"after {count} F11: window is {window.geometry(self.x, wid)[2:]}, "
+                          f"want {size}")
+            label = f"after-{count}-f11"
+            if size == DESKTOP:
+                # The picture is drawn again for the new size a moment after it.
+                processes.wait_until(lambda: centred_picture(self.shot(wid, label)), 5)
+                self.wait_picture(wid, label, sharp_layout_mismatches,
+                                  picture_of=lambda image: full_screen_picture(self, image))
+            else:
+                self.wait_picture(wid, label, sharp_layout_mismatches)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
 
 
 class TallDesktopTest(E2ECase):

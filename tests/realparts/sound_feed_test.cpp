@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace {
 
 using platform::kFilePace;
@@ -24,8 +28,14 @@ TEST(SoundFeed, WithoutADeviceTheTitleSaysSoAndThePaceStays) {
   SoundFeed sound;
   EXPECT_FALSE(sound.Start(pace));
   EXPECT_FALSE(sound.on());
-  EXPECT_EQ(sound.note(), "no sound: no audio device");
+  EXPECT_EQ(sound.note(), "no sound device");
   EXPECT_EQ(pace.pacer().pace(), kFilePace);
+  // Said only while sound is wanted.
+  sound.Toggle(pace);
+  EXPECT_FALSE(sound.on());
+  EXPECT_EQ(sound.note(), "");
+  sound.Toggle(pace);
+  EXPECT_EQ(sound.note(), "no sound device");
 }
 
 TEST(SoundFeed, PlayingTheDeviceSetsThePaceAndOffGivesItBack) {
@@ -39,9 +49,31 @@ TEST(SoundFeed, PlayingTheDeviceSetsThePaceAndOffGivesItBack) {
   EXPECT_EQ(pace.pacer().pace(), kFilePace);
   sound.Toggle(pace);
   EXPECT_FALSE(sound.on());
-  EXPECT_EQ(sound.note(), "");
+  EXPECT_EQ(sound.note(), "sound off");
   EXPECT_EQ(pace.pacer().pace(), kFilePace);
+  sound.Toggle(pace);
+  EXPECT_EQ(sound.note(), "sound on");
   sound.Close();
+}
+
+// Off, the device fades out and is then closed: waits need the feed only until then.
+TEST(SoundFeed, OffTheDeviceIsClosedOnceItsFadingOutIsHeard) {
+  AudioDriver dummy("dummy");
+  PaceControl pace;
+  pace.Begin("VOICE.VOC", true, 0);
+  SoundFeed sound;
+  ASSERT_TRUE(sound.Start(pace));
+  for (int i = 0; i < 400; ++i) sound.SampleTaken(static_cast<uint8_t>(i), false);
+  EXPECT_EQ(sound.IdleDeadlineNs(0), INT64_MAX);
+  sound.Toggle(pace);
+  EXPECT_LT(sound.IdleDeadlineNs(0), INT64_MAX);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (sound.IdleDeadlineNs(0) != INT64_MAX && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sound.Idle();
+  }
+  EXPECT_EQ(sound.IdleDeadlineNs(0), INT64_MAX) << "the device was not closed";
+  EXPECT_EQ(sound.note(), "sound off");
 }
 
 TEST(SoundFeed, AtFullPaceItPlaysAtTheLaddersTop) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/browser/page_sound.h"
 #include "platform/hosts/frame_schedule.h"
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
@@ -25,9 +26,6 @@ struct BrowserScript {
   std::vector<long> holds;  // sorted
   long max_passes = -1;     // < 0: no limit
 };
-
-// Thrown at the start of the pass after the last scripted one.
-struct BrowserStop {};
 
 class BrowserHost final : public Host {
  public:
@@ -45,6 +43,7 @@ class BrowserHost final : public Host {
   void LoopStarts() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
+  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
 
   // The pace the samples start at; none: by what they come from (a file kFilePace, the
   // microphone full, as the desktop's pipe).
@@ -74,6 +73,8 @@ class BrowserHost final : public Host {
   void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
   void WaitEnded();
+  // The page's wait (page.h), the sound's samples handed over first; `release` as Flush's.
+  void PageWait(int ms, bool wake_on_news, bool release = true);
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
@@ -93,6 +94,7 @@ class BrowserHost final : public Host {
   FrameSchedule frames_;
   PaceControl pace_;
   HostTitle title_;
+  PageSound sound_;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

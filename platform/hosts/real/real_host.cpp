@@ -16,12 +16,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_failure.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
 
@@ -145,6 +145,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) LookForEvents();
+  sound_.Idle();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
@@ -164,7 +165,7 @@ void RealHost::IdleWait() {
     return;
   }
   PresentIfDue(now, 0);
-  sound_.FeedSilence();
+  sound_.Waiting();
   // Until something comes: no wake-up without an event while the program waits for a key.
   WaitForAny(kNoDeadline);
   WaitEnded(NowNs());
@@ -194,7 +195,7 @@ void RealHost::Delay(unsigned ms) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
-    sound_.FeedSilence();
+    sound_.Waiting();
     WaitForAny(deadline);
   }
   WaitEnded(now);
@@ -203,8 +204,9 @@ void RealHost::Delay(unsigned ms) {
 bool RealHost::OpenGraphics() {
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " +
-                                             WindowFailureWords(GatherWindowFailureFacts(error)));
+    WindowFailureFacts facts = GatherWindowFailureFacts(error);
+    facts.library_output = window_.library_words();
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " + WindowFailureWords(facts));
     return false;
   }
   connection_.Watch(window_.sdl_window());
@@ -237,7 +239,7 @@ void RealHost::WaitReadable(int fd) {
     }
     // Nothing yet: show the picture and keep the window answering while the data comes.
     PresentIfDue(now, frames_.Slack());
-    sound_.FeedSilence();
+    sound_.Waiting();
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);

@@ -56,10 +56,9 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
-  void LoopStarts() override { sound_.LoopStarts(); }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SamplesRead(const uint8_t* data, int n) override { sound_.SamplesRead(data, n); }
+  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.

@@ -7,7 +7,6 @@ namespace platform {
 
 void RealHost::PassStarts() {
   loop_.PassStarts();
-  sound_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }
 

@@ -6,10 +6,10 @@
 #include "platform/console/keyboard_buffer.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 
 namespace platform {
@@ -18,8 +18,6 @@ namespace {
 
 // Events are looked for at least this often while the loop runs flat out.
 constexpr int64_t kLookEveryNs = 1 * kMs;
-// While sound plays, a wait tops the device's queue up with silence at least this often.
-constexpr int64_t kSoundFeedNs = 10 * kMs;
 // A window system whose connection cannot be waited on (not X11): SDL waits on the window, and
 // the terminal is looked at after each wait, at least this often.
 constexpr int64_t kWindowOnlyWaitNs = 10 * kMs;
@@ -35,7 +33,7 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   const int64_t now = NowNs();
   Deadline d{deadline_ns};
   if (ScreenChanged && window_.Seen()) d.NotAfter(frames_.next_ns() + frame_slack_ns);
-  if (sound_.on()) d.NotAfter(now + kSoundFeedNs);
+  d.NotAfter(sound_.IdleDeadlineNs(now));
   if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0) d.NotAfter(esc);
   // A full keyboard buffer leaves the terminal's bytes where they are: no wait on them then.
   const bool room = KeyBufferHasRoom();

@@ -1,13 +1,18 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <tuple>
 
+#include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
+#include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/wayland_display_loss.h"
+#include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
 #include "platform/hosts/real/x11_visibility.h"
 
@@ -33,8 +38,6 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Lumatrel");
-  // The window surface is plain memory copied to the window, not an OpenGL texture behind it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.
   // Wayland only where a Wayland session is: probing it elsewhere prints to the terminal, which
@@ -43,6 +46,26 @@ void SetHints() {
                           std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland,x11" : "x11",
                           SDL_HINT_DEFAULT);
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+}
+
+// On X the window surface is plain memory copied to the window, not an OpenGL texture behind
+// it. Other drivers (Wayland) have no surface of their own: SDL keeps it in a texture that a
+// renderer draws, and the hint "0" there would leave the window without any picture at all.
+void KeepSurfaceInMemory() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+  if (x11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
+}
+
+// Whether the driver SDL is about to try is X11 (a crash there has no X11 to suggest).
+bool X11Tried() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return std::string_view(chosen).substr(0, 3) == "x11";
+  return std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
 int FitScale(const SDL_Rect& area) {
@@ -80,10 +103,27 @@ bool SdlWindow::OpenTexturePath(bool forced) {
 
 bool SdlWindow::Open() {
   if (IsOpen()) return true;
+  // What the libraries print while they start stays off the raw terminal; a crash among them
+  // is told in one line.
+  HeldStandardError held;
+  const bool on_x11 = X11Tried();
+  SetFaultNote(on_x11 ? "the X11 window system's library crashed while the window opened"
+                      : "the window system's library crashed while the window opened",
+               on_x11 ? nullptr : "SDL_VIDEODRIVER=x11");
+  const bool opened = OpenHeld();
+  const int error = errno;
+  ClearFaultNote();
+  library_words_ = opened ? "" : held.LastLine();
+  errno = error;
+  return opened;
+}
+
+bool SdlWindow::OpenHeld() {
   SetHints();
   InstallX11ErrorHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
+  KeepSurfaceInMemory();
 
   const char* forced = std::getenv("LUMATREL_PRESENT");
   const std::string_view want = forced != nullptr ? forced : "";
@@ -102,8 +142,10 @@ bool SdlWindow::Open() {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SetWindowIcon(window_);
   WatchX11Window(window_);
   WatchX11Visibility(window_);
+  full_screen_.Attach(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   whole_due_ = true;
@@ -112,6 +154,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+  full_screen_.Detach();
   UnwatchX11Window();
   UnwatchX11Visibility();
   texture_.Close();
@@ -249,19 +292,7 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
 
 void SdlWindow::ToggleFullscreen() {
   if (!IsOpen()) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full) {
-    // Without a window manager nobody restores the size, and SDL would go on drawing for the
-    // full-screen one.
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-  }
-  // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  full_screen_.Toggle();
   Redraw();
 }
 
@@ -302,6 +333,9 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
     }
   }
+  // A compositor gone shows as a request to quit, like the close button.
+  if (!open) CheckWaylandConnection(window_);
+  full_screen_.Settle();
   if (redraw) Redraw();
   return open;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/changed_rows.h"
+#include "platform/hosts/real/full_screen.h"
 #include "platform/hosts/real/picture_fit.h"
 #include "platform/hosts/real/surface_paint.h"
 #include "platform/hosts/real/texture_picture.h"
@@ -62,8 +63,10 @@ class SdlWindow {
   // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
 
-  // Full screen on the desktop, or back to the window's size before it.
+  // Full screen on the desktop, or back to the window's size before it (full_screen.h).
   void ToggleFullscreen();
+  // Full screen by the count of toggles (the window may still be on its way there).
+  bool full_screen() const { return full_screen_.wanted(); }
   // The title bar's text (UTF-8).
   void SetTitle(const char* title);
 
@@ -76,8 +79,11 @@ class SdlWindow {
   // The GL_RENDERER string of the OpenGL renderer tried ("" when none was).
   const std::string& gl_renderer() const { return texture_.gl_renderer(); }
   const PresentStats& last_present() const { return last_; }
+  // The last line the libraries wrote to standard error during a failed Open ("" if none).
+  const std::string& library_words() const { return library_words_; }
 
  private:
+  bool OpenHeld();
   bool OpenTexturePath(bool forced);
   bool CreateWindow(Uint32 flags);
   // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
@@ -100,8 +106,8 @@ class SdlWindow {
   PresentStats last_;
   bool has_frame_ = false;
   bool video_started_ = false;
-  int windowed_w_ = 0;  // the size to return to from full screen
-  int windowed_h_ = 0;
+  FullScreenSwitch full_screen_;
+  std::string library_words_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/hosts/real/event_wait.h"
+#include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/terminal.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ void Handle(int sig, void (*handler)(int)) {
 // runs once the handler returns.
 void EndAsTheSignalWould(int sig) {
   TerminalRestore();
+  WriteFaultNote(sig);
   signal(sig, SIG_DFL);
   raise(sig);
 }

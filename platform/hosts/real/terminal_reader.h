@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/hosts/real/keys/term_keys.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/keyboard/term_keys.h"
 
 namespace platform {
 

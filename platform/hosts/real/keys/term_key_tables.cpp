@@ -1,4 +1,4 @@
-#include "platform/keyboard/term_key_tables.h"
+#include "platform/hosts/real/keys/term_key_tables.h"
 
 #include <termkey.h>
 
@@ -218,16 +218,6 @@ std::optional<TermPress> PressOfSequence(TermFamily family, std::string_view seq
       break;
   }
   return std::nullopt;
-}
-
-KeyEvent EventOf(const TermPress& press) {
-  if (!press.key) {
-    KeyEvent event;
-    event.kind = KeyEvent::Kind::kKeystroke;
-    event.stroke = {press.byte, 0};
-    return event;
-  }
-  return BiosKeyEvent(*press.key, press.mods, press.num_lock);
 }
 
 }  // namespace platform

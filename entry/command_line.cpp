@@ -1,8 +1,8 @@
-#include "app/command_line.h"
+#include "entry/command_line.h"
 
 #include <vector>
 
-#include "app/demo_recording.h"
+#include "entry/demo_recording.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard/term_key_tables.h"
-#include "platform/keyboard/term_press.h"
+#include "platform/hosts/real/keys/term_key_tables.h"
+#include "platform/hosts/real/keys/term_press.h"
 
 struct TermKey;  // libtermkey
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard/dom_keys.h"
+#include "platform/hosts/browser/dom_keys.h"
 
 #include <cctype>
 

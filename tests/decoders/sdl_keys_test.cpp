@@ -1,4 +1,4 @@
-#include "platform/keyboard/sdl_keys.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -21,5 +21,8 @@ struct TermPress {
 
 // What the press puts where int 16h fn 00h reads it.
 KeyEvent EventOf(const TermPress& press);
+// The press as the host receives it: a host key (host_keys.h), else EventOf (a byte passed on
+// as it is stays that byte).
+KeyEvent KeyPressEvent(const TermPress& press);
 
 }  // namespace platform

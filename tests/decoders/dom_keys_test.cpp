@@ -1,8 +1,8 @@
-#include "platform/keyboard/dom_keys.h"
+#include "platform/hosts/browser/dom_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard/sdl_keys.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "tests/keyboard/key_event_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard/term_press.h"
+#include "platform/hosts/real/keys/term_press.h"
 
 namespace platform {
 

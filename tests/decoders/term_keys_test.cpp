@@ -1,4 +1,4 @@
-#include "platform/keyboard/term_keys.h"
+#include "platform/hosts/real/keys/term_keys.h"
 
 #include <gtest/gtest.h>
 

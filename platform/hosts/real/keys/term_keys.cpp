@@ -1,7 +1,7 @@
 // The framing around libtermkey. Bytes reach libtermkey only in pieces it reads without harm,
 // control sequences whole, and a whole sequence the terminal family sends for a key libtermkey
 // reads wrong is read from the family's table instead (term_key_tables.cpp).
-#include "platform/keyboard/term_keys.h"
+#include "platform/hosts/real/keys/term_keys.h"
 
 #include <termkey.h>
 

@@ -1,4 +1,5 @@
-// lumatrel: the scope on the controlling terminal and an SDL2 window.
+// lumatrel on the desktop: the scope on the controlling terminal and an SDL2 window; the desktop's
+// entry, as entry/page_main.cpp is the page's. Both run the program by platform::RunProgram.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "app/command_line.h"
 #include "app/program.h"
+#include "entry/command_line.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 #include "platform/standard_descriptors.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   // The name is typed at the prompt for the user: the intro and the prompt come as always.
   if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
-  int code = platform::RunProgram(LumatrelMain);
+  int code = platform::RunProgram(LumatrelMain).code;
   host.Shutdown();
   // After the program's own report, on the user's screen again: what failed, in the system's words.
   const std::string words = platform::TakeSystemFailure(code);
