@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "app/program.h"
 #include "entry/command_line.h"
 #include "platform/hosts/real/real_host.h"
+#include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_failure.h"
@@ -22,6 +24,13 @@ int Print(const std::string& text, const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "lumatrel: cannot write the %s: %s\n", what, std::strerror(errno));
   return 1;
+}
+
+// After the program's own report, on the user's screen again: what failed, in the system's words.
+int ClosingLine(int code) {
+  const std::string words = platform::TakeSystemFailure(code);
+  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
+  return code & 0xFF;
 }
 
 }  // namespace
@@ -42,8 +51,13 @@ int main(int argc, char** argv) {
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
+  // A render runs the program on a host of its own, with no terminal and no window.
+  if (options.render) return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
 
-  platform::RealHost host;
+  // On the heap: the host holds the text view and the window's buffers, far more than a small
+  // stack limit (ulimit -s 256) leaves for main's frame.
+  auto owned = std::make_unique<platform::RealHost>();
+  platform::RealHost& host = *owned;
   host.SetStartingPace(options.pace);
   host.SetSound(options.sound);
   if (!host.Start()) {
@@ -57,8 +71,5 @@ int main(int argc, char** argv) {
   platform::InstallHost(&host);
   int code = platform::RunProgram(LumatrelMain).code;
   host.Shutdown();
-  // After the program's own report, on the user's screen again: what failed, in the system's words.
-  const std::string words = platform::TakeSystemFailure(code);
-  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
-  return code & 0xFF;
+  return ClosingLine(code);
 }

@@ -39,10 +39,10 @@ LEVELS = [
     {"files"},
     {"services"},
     {"hosts"},
-    {"hosts/headless", "hosts/real", "hosts/browser"},
+    {"hosts/headless", "hosts/real", "hosts/browser", "hosts/render"},
 ]
 # Hosts that only an entry, or a test, may pick.
-ENTRY_HOSTS = {"hosts/real", "hosts/browser"}
+ENTRY_HOSTS = {"hosts/real", "hosts/browser", "hosts/render"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCES = (".h", ".cpp")
 

@@ -29,8 +29,9 @@ namespace platform {
 
 namespace {
 
-// Events are taken at least this often while the loop runs flat out.
-constexpr int64_t kPumpEveryNs = 1 * kMs;
+// Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
+// bit, as xterm does by itself; see the README's Terminals section).
+constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -48,11 +49,17 @@ RealHost::~RealHost() {
 bool RealHost::Start() {
   InstallSignalEndings();
   const char* term = std::getenv("TERM");
-  // The text screen lives on the terminal's alternate screen where it has one.
-  ScreenSwitch screen = AlternateScreen(term);
-  if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  plain_ = IsPlainTerminal(term);
+  if (plain_) {
+    TerminalUseNoModes();
+  } else {
+    // The text screen lives on the terminal's alternate screen where it has one.
+    ScreenSwitch screen = AlternateScreen(term);
+    if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  }
   if (!TerminalOpen()) return false;
   text_view_.SetUtf8(LocaleIsUtf8());
+  plain_text_.SetUtf8(LocaleIsUtf8());
   FitTextView();
   // Standard input on the controlling terminal itself (the one terminal whose session is ours):
   // one device, read as the console.
@@ -76,16 +83,19 @@ void RealHost::Shutdown() {
 // shows what the model holds at any width. Once the user's screen is back for a closing message,
 // the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
+  if (plain_) return TerminalWrite(plain_text_.Clear());
   if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
   TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
+  if (plain_) return TerminalWrite(plain_text_.Write(bytes));
   if (user_screen_) return TerminalWrite(bytes);
   TerminalWrite(text_view_.Update(Text));
 }
 
 void RealHost::TextMoveCursor(int row, int col) {
+  if (plain_) return TerminalWrite(plain_text_.MoveCursor(col));
   if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
   char seq[24];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
@@ -100,7 +110,7 @@ void RealHost::FitTextView() {
 }
 
 void RealHost::RedrawText() {
-  if (user_screen_) return;
+  if (user_screen_ || plain_) return;  // a plain terminal keeps the lines it was given
   FitTextView();
   TerminalWrite(text_view_.Redraw(Text));
 }
@@ -122,12 +132,17 @@ void RealHost::PumpAll(int timeout_ms) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }
-  // Back from a stop, or resized: the terminal may show anything now.
-  const bool continued = TerminalTakeContinued();
-  if (TakeTerminalResized() || continued) RedrawText();
+  Woken terminal;  // the window's events are taken already
+  terminal.terminal = true;
+  TakeEvents(terminal);
+}
+
+void RealHost::ReadTerminal() {
   terminal_->Read();
-  if (KeystrokesWaiting() > 0) key_arrived_ = true;
-  next_pump_ns_ = NowNs() + kPumpEveryNs;
+  if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
+    title_.SetHint(kAltAsLetterHint);
+    ShowTitle();
+  }
 }
 
 void RealHost::Present(int64_t now) {

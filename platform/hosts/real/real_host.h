@@ -19,6 +19,7 @@
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -81,6 +82,7 @@ class RealHost final : public Host {
   // The same without waiting: what has come.
   void LookForEvents();
   void TakeEvents(const Woken& woken);
+  void ReadTerminal();  // the terminal's keys, and what they tell of the terminal
 
   // The pace (real_host_pace.cpp).
   void KeepPace();
@@ -90,6 +92,8 @@ class RealHost final : public Host {
   WindowConnection connection_;   // the window's, for the waits
   bool terminal_closed_ = false;  // hung up: no more waits on it
   TextView text_view_;
+  PlainText plain_text_;
+  bool plain_ = false;        // a plain terminal: the text as lines (plain_terminal.h)
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TerminalReader> terminal_;
   bool started_ = false;

@@ -83,7 +83,7 @@ void RealHost::TakeEvents(const Woken& woken) {
   if (TakeTerminalResized() || continued) RedrawText();
   if (woken.terminal || woken.signal || terminal_->TypingAhead() ||
       terminal_->EscDeadlineNs() != 0) {
-    terminal_->Read();
+    ReadTerminal();
   }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
   next_pump_ns_ = NowNs() + kLookEveryNs;
