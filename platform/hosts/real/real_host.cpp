@@ -66,6 +66,10 @@ bool RealHost::Start() {
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
@@ -217,6 +221,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
     WindowFailureFacts facts = GatherWindowFailureFacts(error);

@@ -86,6 +86,7 @@ void RealHost::TakeEvents(const Woken& woken) {
     ReadTerminal();
   }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kLookEveryNs;
 }
 
