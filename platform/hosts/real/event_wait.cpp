@@ -1,51 +1,90 @@
 #include "platform/hosts/real/event_wait.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
+#include <unistd.h>
 
-#include "platform/hosts/real/signal_endings.h"
+#include <cerrno>
+
+#include "platform/hosts/real/clock.h"
 
 namespace platform {
 
 namespace {
-constexpr short kReadable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
+
+// A pipe a signal handler writes a byte into: a signal that comes just before the wait blocks
+// still ends it. Its read end is one more source of every wait.
+volatile sig_atomic_t g_wake_read = -1;
+volatile sig_atomic_t g_wake_write = -1;
+
+void DrainWake() {
+  char bytes[64];
+  while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
+  }
 }
 
-WaitReady WaitForEvents(const WaitOn& on, int64_t timeout_ns) {
-  pollfd fds[3];
-  int n = 0;
-  int window = -1;
-  int terminal = -1;
-  int data = -1;
-  if (on.window_fd >= 0) fds[window = n++] = {on.window_fd, POLLIN, 0};
-  if (on.terminal_fd >= 0) fds[terminal = n++] = {on.terminal_fd, POLLIN, 0};
-  if (on.data_fd >= 0) fds[data = n++] = {on.data_fd, POLLIN, 0};
+bool Readable(const pollfd& p) {
+  return p.fd >= 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
-  // The signals the host acts on are held from the look at their flags until the wait has
-  // begun, so one that comes in between ends the wait instead of waiting for the deadline.
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGWINCH);
-  sigaddset(&held, SIGCONT);
-  pthread_sigmask(SIG_BLOCK, &held, &before);
-  WaitReady ready;
-  if (!SignalWaiting()) {
-    timespec ts{};
-    if (timeout_ns > 0) {
-      ts.tv_sec = static_cast<time_t>(timeout_ns / 1'000'000'000);
-      ts.tv_nsec = static_cast<long>(timeout_ns % 1'000'000'000);
+}  // namespace
+
+void PrepareSignalWake() {
+  if (g_wake_read >= 0) return;
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;  // waits then end on EINTR alone
+  g_wake_read = fds[0];
+  g_wake_write = fds[1];
+}
+
+void NoteSignal() {
+  if (g_wake_write < 0) return;
+  const int saved_errno = errno;
+  const char byte = 1;
+  // A full pipe already wakes the wait.
+  [[maybe_unused]] ssize_t n = ::write(g_wake_write, &byte, 1);
+  errno = saved_errno;
+}
+
+Woken WaitForEvents(const WaitSources& sources, int64_t deadline_ns) {
+  PrepareSignalWake();
+  // poll leaves entries with a negative descriptor alone.
+  pollfd fds[4] = {{sources.window_fd, POLLIN, 0},
+                   {sources.terminal_fd, POLLIN, 0},
+                   {sources.data_fd, POLLIN, 0},
+                   {g_wake_read, POLLIN, 0}};
+  timespec timeout{};
+  timespec* until = nullptr;
+  if (deadline_ns != kNoDeadline) {
+    const int64_t left = deadline_ns - NowNs();
+    if (left > 0) {
+      timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
     }
-    if (ppoll(fds, static_cast<nfds_t>(n), timeout_ns < 0 ? nullptr : &ts, &before) > 0) {
-      ready.window = window >= 0 && (fds[window].revents & kReadable) != 0;
-      ready.terminal = terminal >= 0 && (fds[terminal].revents & kReadable) != 0;
-      ready.data = data >= 0 && (fds[data].revents & kReadable) != 0;
-    }
+    until = &timeout;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return ready;
+  Woken woken;
+  const int r = ::ppoll(fds, 4, until, nullptr);
+  if (r < 0) {
+    // A signal's handler ran; any other failure is taken as a wake-up too, never as a spin
+    // (the caller looks at its sources and waits again only with a deadline ahead).
+    woken.signal = true;
+    return woken;
+  }
+  if (r == 0) {
+    woken.deadline = true;
+    return woken;
+  }
+  woken.window = Readable(fds[0]);
+  woken.terminal = Readable(fds[1]);
+  woken.terminal_closed = fds[1].fd >= 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  woken.data = Readable(fds[2]);
+  if (Readable(fds[3])) {
+    DrainWake();
+    woken.signal = true;
+  }
+  return woken;
 }
 
 }  // namespace platform

@@ -18,8 +18,8 @@ namespace platform {
 namespace {
 // After this long the title says that the program waits for data.
 constexpr int64_t kNoticeWaitNs = 500 * kMs;
-// A window system whose connection cannot be waited on beside the data is looked at this often.
-constexpr int64_t kWindowSliceNs = 10 * kMs;
+// A frame "due" this long after its slot never comes during the wait.
+constexpr int64_t kNoFrameSlackNs = INT64_MAX / 4;
 }  // namespace
 
 // A sweep shorter than a frame is shown whole: while one waits half drawn (or just cleared), the
@@ -39,36 +39,15 @@ void RealHost::WaitReadable(int fd) {
       title_.SetWaitingForData(true);
       ShowTitle();
     }
-    const bool may_show = MayShowDuringDataWait() && window_.IsOpen();
+    const bool may_show = MayShowDuringDataWait();
     if (may_show) PresentIfDue(now, 0);
     sound_.Waiting();
-
-    // One wait on everything, until the next thing that is due.
-    int64_t deadline = -1;
-    auto until = [&deadline](int64_t t) { deadline = deadline < 0 ? t : std::min(deadline, t); };
-    if (!title_.waiting_for_data()) until(started + kNoticeWaitNs);
-    if (may_show && ScreenChanged) until(frames_.next_ns());
-    if (const int64_t sound = sound_.IdleDeadlineNs(now); sound != INT64_MAX) until(sound);
-    if (terminal_->esc_deadline_ns() != 0) until(terminal_->esc_deadline_ns());
-    WaitOn on;
-    on.data_fd = fd;
-    // Keys are taken only while the keyboard buffer has room; the rest wait in the terminal.
-    if (KeyBufferHasRoom()) {
-      if (terminal_->TypingAhead()) until(now);
-      on.terminal_fd = TerminalFd();
-    }
-    if (window_.IsOpen()) {
-      on.window_fd = window_.EventFd();
-      if (on.window_fd < 0) {
-        until(now + kWindowSliceNs);
-      } else if (!window_.ReadyToWait()) {
-        until(now);  // events came that are to be taken first
-      }
-    }
-    const WaitReady ready =
-        WaitForEvents(on, deadline < 0 ? -1 : std::max<int64_t>(deadline - now, 0));
-    if (ready.data) break;
-    PumpAll(0);
+    // One wait on everything, until the data comes, the notice is due or an event needs the
+    // host; a frame is due only when it may be shown.
+    const Woken woken =
+        WaitForAny(title_.waiting_for_data() ? kNoDeadline : started + kNoticeWaitNs, fd,
+                   may_show ? 0 : kNoFrameSlackNs);
+    if (woken.data) break;
     if (BreakRaised()) break;  // the caller ends the program on it
   }
   const int64_t ended = NowNs();

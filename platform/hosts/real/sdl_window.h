@@ -58,6 +58,9 @@ class SdlWindow {
   // Window gone and SDL video shut; safe to call when already closed.
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Open, mapped, not minimised and not wholly covered: what it is sent can be seen. A window
+  // not seen is sent nothing (its host presents nothing to it), and is drawn whole once seen.
+  bool Seen() const;
 
   // Shows the framebuffer now. Only the rows of bands marked drawn (fb.BandDrawn) are looked
   // at, and of those only the rows that differ from the frame shown are converted and sent,
@@ -71,12 +74,6 @@ class SdlWindow {
   // Handles every pending event; with timeout_ms > 0 first waits up to that long for one. Key
   // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
-
-  // For a wait on the display's connection itself (sdl_window_wait.cpp): its descriptor, or -1
-  // where the window system cannot be waited on that way; and, just before such a wait, whether
-  // it may begin: false when events have come that Pump must take first.
-  int EventFd() const;
-  bool ReadyToWait();
 
   // The host's strip under the picture, shown at the picture's scale where the window has room
   // for both (null: none). The window opens tall enough for it. The image stays the caller's.

@@ -17,9 +17,6 @@ bool TakeSignalledBreak();
 // The terminal was resized (SIGWINCH) since the last call.
 bool TakeTerminalResized();
 
-// A break or a resize has been signalled and not yet taken (a wait must not begin now).
-bool SignalWaiting();
-
 // The program has ended; only the host's shutdown is left.
 void NoteProgramEnded();
 
