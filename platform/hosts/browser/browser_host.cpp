@@ -1,6 +1,7 @@
 #include "platform/hosts/browser/browser_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
@@ -78,9 +79,26 @@ void BrowserHost::TakeTyped() {
   while (typed_next_ < typed_.size() && KeyBufferHasRoom()) PushKeyEvent(typed_[typed_next_++]);
 }
 
+// The canvas takes RGBA bytes; the page puts them there as they stand, with no work of its own.
+void BrowserHost::Present(int first_row, int rows) {
+  if (rgba_.empty()) {
+    rgba_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+      const uint32_t rgb = kPalette[i];
+      // Bytes R, G, B, A in memory: a little-endian word reads A, B, G, R.
+      colours_[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+    }
+  }
+  const size_t begin = static_cast<size_t>(first_row) * kScreenWidth;
+  const size_t end = begin + static_cast<size_t>(rows) * kScreenWidth;
+  const uint8_t* pixels = Screen.pixels.data();
+  for (size_t i = begin; i < end; ++i) rgba_[i] = colours_[pixels[i] & 15];
+  lumatrel_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), first_row, rows);
+}
+
 void BrowserHost::PresentAll() {
   if (!graphics_open_) return;
-  lumatrel_page_present(Screen.pixels.data(), 0, kBands * kBandRows);
+  Present(0, kScreenHeight);
   Screen.ClearMarks();
   ScreenChanged = false;
 }
@@ -96,18 +114,26 @@ void BrowserHost::PresentIfChanged() {
     last = band;
   }
   if (first >= 0) {
-    lumatrel_page_present(Screen.pixels.data(), first * kBandRows, (last - first + 1) * kBandRows);
+    Present(first * kBandRows, (last - first + 1) * kBandRows);
   }
   Screen.ClearMarks();
   ScreenChanged = false;
 }
 
+void BrowserHost::Rest(int ms, bool wake_on_news) {
+  lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
+  last_rest_ms_ = lumatrel_page_now();
+}
+
 void BrowserHost::ShowFrame() {
   // The picture goes on the canvas, then the browser has its thread for a moment: it shows the
-  // canvas at its next frame and handles the page's events (keys, files, the microphone).
+  // canvas at its next frame and handles the page's events (keys, files, the microphone). A
+  // loop that rests for its pace gives the browser its thread often enough: each wake-up costs
+  // the page more than the passes between them.
   PresentIfChanged();
-  lumatrel_page_wait(0, 0);
-  next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, lumatrel_page_now());
+  const double now = lumatrel_page_now();
+  if (now - last_rest_ms_ >= frame_ms_) Rest(0, false);
+  next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, now);
 }
 
 void BrowserHost::FrameIfDue(double slack_ms) {
@@ -137,7 +163,7 @@ void BrowserHost::IdleWait() {
     return;
   }
   PresentIfChanged();
-  lumatrel_page_wait(kIdleSliceMs, 1);
+  Rest(kIdleSliceMs, true);
   WaitEnded();
 }
 
@@ -148,14 +174,19 @@ void BrowserHost::Delay(unsigned ms) {
     return;
   }
   PresentIfChanged();
-  lumatrel_page_wait(static_cast<int>(ms), 0);
+  Rest(static_cast<int>(ms), false);
   WaitEnded();
 }
 
 bool BrowserHost::OpenGraphics() {
   if (!lumatrel_page_show_graphics(1)) return false;
   graphics_open_ = true;
-  frame_ms_ = 1000.0 / lumatrel_page_refresh_hz();
+  // A picture every refresh, or every other (third...) one on a faster display: the trace moves
+  // faster than the eye follows at any pace, and each picture costs the page a copy and a
+  // composite.
+  const double hz = lumatrel_page_refresh_hz();
+  const double every = std::max(1.0, std::ceil(hz / kMostFramesPerSecond - 0.05));
+  frame_ms_ = 1000.0 * every / hz;
   next_frame_ms_ = lumatrel_page_now();
   ShowTitle();
   return true;
@@ -190,7 +221,7 @@ void BrowserHost::WaitReadable(int fd) {
       waiting_for_data_ = true;
       ShowTitle();
     }
-    lumatrel_page_wait(kIdleSliceMs, 1);
+    Rest(kIdleSliceMs, true);
   }
   if (waiting_for_data_) {
     waiting_for_data_ = false;
@@ -208,7 +239,7 @@ void BrowserHost::Hold(long pass) {
   PresentIfChanged();
   held_ = true;
   lumatrel_page_held(pass);
-  while (held_) lumatrel_page_wait(kIdleSliceMs, 1);
+  while (held_) Rest(kIdleSliceMs, true);
   WaitEnded();
 }
 

@@ -1,5 +1,6 @@
 // The browser host's pace, its own keys and the page's title.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/browser/browser_host.h"
@@ -7,6 +8,13 @@
 #include "platform/hosts/window_title.h"
 
 namespace platform {
+
+namespace {
+// How much later than the pass is due a rest may end to meet the next frame: less than the
+// page's pacer lets the schedule fall behind and catch up, with room for a late timer.
+constexpr double kJoinFrameMs = 55;
+static_assert(kJoinFrameMs * 1e6 + 10e6 <= kPageMostBehindNs);
+}  // namespace
 
 void BrowserHost::KeepPace() {
   const double now = lumatrel_page_now();
@@ -19,8 +27,13 @@ void BrowserHost::KeepPace() {
     PresentIfChanged();
     next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, now);
   }
-  const double wait_ms = static_cast<double>(wait_ns) / 1e6;
-  if (wait_ms >= 1) lumatrel_page_wait(static_cast<int>(wait_ms), 1);
+  double wait_ms = static_cast<double>(wait_ns) / 1e6;
+  // The rest goes on towards the next frame, so that one wake-up serves both: the passes due
+  // meanwhile run at once then, well within how far the schedule may fall behind without loss.
+  wait_ms = std::max(wait_ms, std::min(next_frame_ms_ - now, wait_ms + kJoinFrameMs));
+  // Whole milliseconds, rounded up: a rest that ended just short of the frame would cost a
+  // wake-up more.
+  if (wait_ms >= 1) Rest(static_cast<int>(std::ceil(wait_ms)), true);
 }
 
 void BrowserHost::InputBegins(std::string_view name, bool regular) {
