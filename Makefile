@@ -3,8 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+# The nested makes' "Entering directory" lines say nothing to a user.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run demo test build deps test-deps bench install fuzz soak clean web serve
+.PHONY: run demo test build deps test-deps bench install uninstall deb fuzz soak clean web serve
 WEB_BUILD ?= $(BUILD)-web
 WEB_PORT ?= 8080
 
@@ -14,9 +16,10 @@ deps:
 test-deps:
 	@scripts/install-deps.sh test
 
+# The program and what it needs (its fonts, the demo recording); make test builds the tests.
 build: deps
-	cmake -S . -B $(BUILD) -DLUMATREL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) -DLUMATREL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target program
 
 # make run FILE=name passes a file, as if typed at the prompt.
 run: build
@@ -43,8 +46,17 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@scripts/run-bench.sh $(BUILD)-bench
 
+# DESTDIR=/stage installs under /stage$(PREFIX), as packagers do.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@scripts/install.sh $(BUILD) $(PREFIX)
+
+uninstall:
+	@scripts/uninstall.sh $(PREFIX)
+
+# A Debian package, lumatrel_VERSION_ARCH.deb in $(BUILD)/, built by dpkg-buildpackage.
+deb:
+	@scripts/install-deps.sh deb
+	@scripts/build-deb.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps.sh test

@@ -1,6 +1,6 @@
 // The drawing floor: the program's sequence of drawing at fixed settings, done by the simplest
 // code on a plain 640x480 byte array: a store per pixel, the graphics service's line rule, memset
-// rows per bar.
+// rows per bar, of the rows drawn in since the last bar (a flag a row).
 // No platform layer, no graphics state, samples from memory. What the program costs above this
 // is the price of being the program.
 #pragma once
@@ -28,21 +28,35 @@ inline constexpr uint8_t kFloorColour = 10;  // the trace colour at the start
 
 struct PlainCanvas {
   uint8_t* pixels;  // kFloorWidth * kFloorHeight
+  // Rows drawn in since a bar last cleared them: a bar clears only those, as the graphics
+  // service clears only the bands drawn in.
+  uint8_t rows_drawn[kFloorHeight] = {};
 
-  void Pixel(int x, int y) { pixels[y * kFloorWidth + x] = kFloorColour; }
+  void Pixel(int x, int y) {
+    pixels[y * kFloorWidth + x] = kFloorColour;
+    rows_drawn[y] = 1;
+  }
 
   // The graphics service's own line rule, on this array.
   void Line(int x1, int y1, int x2, int y2) {
     platform::DrawLineOn({pixels, kFloorWidth, kFloorHeight}, x1, y1, x2, y2, kFloorColour);
+    if (y1 > y2) std::swap(y1, y2);
+    std::memset(rows_drawn + y1, 1, static_cast<size_t>(y2 - y1 + 1));
   }
 
-  // Solid black, corners included. The library's memset: with the width known, GCC would
-  // expand it inline as rep stos, which is half as fast here.
+  // Solid black, corners included, over the rows drawn in. The library's memset: with the width
+  // known, GCC would expand it inline as rep stos, which is half as fast here.
   void Bar(int x1, int y1, int x2, int y2) {
     size_t width = static_cast<size_t>(x2 - x1 + 1);
     asm("" : "+r"(width));
-    for (int y = y1; y <= y2; ++y) std::memset(pixels + y * kFloorWidth + x1, 0, width);
+    for (int y = y1; y <= y2; ++y) {
+      if (!rows_drawn[y]) continue;
+      std::memset(pixels + y * kFloorWidth + x1, 0, width);
+      rows_drawn[y] = 0;
+    }
   }
+  // Every row as drawn in: the next bar clears all its rows.
+  void MarkAllDrawn() { std::memset(rows_drawn, 1, sizeof rows_drawn); }
 };
 
 // A black byte array for the floor, placed like the program's screen (the same offset within a

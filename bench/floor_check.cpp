@@ -54,6 +54,7 @@ std::string FloorMismatch(long passes) {
   replay::Run(ProgramOptions(StartSettings(), 0));
   FloorCanvas canvas;
   std::memcpy(canvas.plain.pixels, platform::Screen.pixels.data(), platform::Screen.pixels.size());
+  canvas.plain.MarkAllDrawn();  // as start-up leaves the screen's marks
 
   replay::Options options = ProgramOptions(StartSettings(), passes);
   options.record_ops = true;

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from real_host_bench import (PROMPT, Program, Window, cpu_ns, latencies,  # noqa: E402
+from real_host_bench import (PROMPT, Program, Window, cpu_ns, frame_text, latencies,  # noqa: E402
                              pipe_drain_rate, wait_for)
 
 FILE_BYTES = 40_000
@@ -207,7 +207,7 @@ def main():
             title, lat, frame_ms = key_latencies(build, long, pace_keys)
             pace = title.split(" - ")[2] if title.count(" - ") >= 2 else title
             print(f"  key to picture at {pace}: median {statistics.median(lat):.1f} ms, "
-                  f"max {max(lat):.1f} ms over {len(lat)} keys (a frame is {frame_ms:.1f} ms)")
+                  f"max {max(lat):.1f} ms over {len(lat)} keys (a frame is {frame_text(frame_ms)[0]})")
 
 
 if __name__ == "__main__":

@@ -8,8 +8,8 @@
 #include "bench/drawing_floor.h"
 #include "display/screen_layout.h"
 #include "platform/graph/framebuffer.h"
-#include "platform/hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
+#include "platform/hosts/headless/headless_host.h"
 
 namespace {
 
@@ -80,13 +80,17 @@ void BM_FloorLine(benchmark::State& state, bool steep) {
 }
 
 // Bars of w x h pixels from (x, y), the solid black of every panel clear; the panels' own
-// places among them, since memset's speed depends on where a row starts.
+// places among them, since memset's speed depends on where a row starts. Every row counts as
+// drawn in before each bar, so each fills all its rows.
 void BM_Bar(benchmark::State& state) {
   StartGraphics();
   SetFillStyle(1, 0);
   int x = static_cast<int>(state.range(0)), y = static_cast<int>(state.range(1));
   int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
-  for (auto _ : state) Bar(x, y, x + w - 1, y + h - 1);
+  for (auto _ : state) {
+    platform::Screen.MarkAll();
+    Bar(x, y, x + w - 1, y + h - 1);
+  }
   benchmark::DoNotOptimize(platform::Screen.pixels.data());
   ReportPixels(state, w * h);
 }
@@ -97,6 +101,7 @@ void BM_FloorBar(benchmark::State& state) {
   int x = static_cast<int>(state.range(0)), y = static_cast<int>(state.range(1));
   int w = static_cast<int>(state.range(2)), h = static_cast<int>(state.range(3));
   for (auto _ : state) {
+    canvas.MarkAllDrawn();
     canvas.Bar(x, y, x + w - 1, y + h - 1);
     benchmark::ClobberMemory();
   }

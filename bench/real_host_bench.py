@@ -248,11 +248,24 @@ class Window:
         self.d.sync()
 
     def refresh_ms(self):
-        try:
-            rates = [m for m in os.popen("xrandr --current 2>/dev/null").read().split() if "*" in m]
-            return 1000.0 / float(rates[0].strip("*+")) if rates else 1000.0 / 60
-        except ValueError:
-            return 1000.0 / 60
+        """The display's frame time, or None when it is unknown (no rate, or a rate of 0, as
+        Xvfb may report)."""
+        for word in os.popen("xrandr --current 2>/dev/null").read().split():
+            if "*" not in word:
+                continue
+            try:
+                hz = float(word.strip("*+"))
+            except ValueError:
+                return None
+            return 1000.0 / hz if hz > 0 else None
+        return None
+
+
+def frame_text(frame):
+    """The frame time for a report line, and the one a target is judged by (60 Hz if unknown)."""
+    if frame is None:
+        return "unknown (taken as 16.7 ms)", 1000.0 / 60
+    return f"{frame:.1f} ms", frame
 
 
 def latencies(window, keys, gap_ms):
@@ -442,14 +455,14 @@ def main():
     try:
         p.type(LONG_NAME + "\r")
         window = Window()
-        frame = window.refresh_ms()
+        frame_said, frame = frame_text(window.refresh_ms())
         time.sleep(0.5)
         fast = latencies(window, KEYS_PER_SETTING, (20, 60))
         med, worst = statistics.median(fast), max(fast)
         p90 = statistics.quantiles(fast, n=10)[-1]
         figure("latency_fast_median_ms", med,
                f"key to picture, fastest speed, {len(fast)} keys: median {med:.1f} ms, 90% "
-               f"{p90:.1f} ms, max {worst:.1f} ms (target <= one frame {frame:.1f} ms + 1 ms: "
+               f"{p90:.1f} ms, max {worst:.1f} ms (target <= one frame {frame_said} + 1 ms: "
                f"{'met' if worst <= frame + 1 else 'NOT met'})")
         figures["latency_fast_max_ms"] = worst
 

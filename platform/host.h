@@ -3,7 +3,7 @@
 // only, for tests and the replay tool) each implement it in one file. The program never sees it.
 //
 // Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h), mark
-// in Screen.bands_drawn every band of 8 rows they write in, and set platform::ScreenChanged.
+// every band of 8 rows they write in (Screen.BandDrawn), and set platform::ScreenChanged.
 // Nothing is drawn while a host call runs, so inside any of the calls below the screen holds a
 // consistent picture; a host shows it from there, at moments of its own choosing, and clears
 // ScreenChanged once it has. A host that shows only what changed clears the marks too
@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <string_view>
+
+#include "platform/pass_hooks.h"
 
 namespace platform {
 
@@ -32,7 +34,8 @@ class Host {
   virtual void TextMoveCursor(int row, int col) = 0;
 
   // Moves keystrokes that have arrived into the keyboard buffer (PushKeyEvent); never waits.
-  // Called by every KeyPressed and ReadKey, so it must be cheap when nothing has arrived.
+  // Called by every ReadKey, and by KeyPressed from the pass in Hooks.poll_from on (every call
+  // unless the host sets a later one), so it must be cheap when nothing has arrived.
   virtual void PollKeys() = 0;
   // The program waits for a key: ReadKey on an empty buffer, or KeyPressed polled back to back
   // with nothing drawn between. Rest briefly (or until a key arrives), keeping the window
@@ -60,7 +63,8 @@ class Host {
   virtual void ShowUserScreen() {}
 
   // The acquisition loop's markers (platform::LoopStarts and PassStarts): before the sample file
-  // is opened, and at the start of each pass. The real host paces the loop at each pass.
+  // is opened, and at the start of a pass: each pass from the one in Hooks.call_from on (every
+  // pass unless the host sets a later one). The real host paces the loop there.
   virtual void LoopStarts() {}
   virtual void PassStarts() {}
 
@@ -68,6 +72,10 @@ class Host {
   // name it was opened by (empty for standard input); `regular` tells a regular file, which
   // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
+  // Right after InputBegins, for a regular file the file services opened: its handle. The host
+  // may move its position from inside its own calls (never during a read), to the start of one
+  // of the program's 128-byte reads: seeking.
+  virtual void SeekableInput(int /*handle*/) {}
   // After each successful read of the samples: the bytes it brought (n may be 0, the end).
   virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
   // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with
@@ -81,8 +89,11 @@ inline Host* InstalledHost = nullptr;
 inline Host& CurrentHost() {
   return *InstalledHost;
 }
+// A host starts with its hooks called every pass (pass_hooks.h).
 inline void InstallHost(Host* host) {
   InstalledHost = host;
+  Hooks.call_from = 0;
+  Hooks.poll_from = 0;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
 #include "platform/graph/graph.h"
+#include "platform/pass_hooks.h"
 
 namespace platform {
 
@@ -10,6 +11,7 @@ void ResetPlatform() {
   ResetConsole();
   ResetGraphics();
   ResetDosStats();
+  Hooks = PassHooks{};
 }
 
 }  // namespace platform

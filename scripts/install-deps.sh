@@ -1,25 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that this machine lacks: the build's for "run", and what the
-# tests drive (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's OpenGL
-# on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's build
-# (emscripten, node and npm for the terminal widget, espeak-ng and sox for its demo) for "web".
+# Installs the Debian packages that this machine lacks: the program's build for "run"; what the
+# tests drive besides (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's
+# OpenGL on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's
+# build for "web" (with espeak-ng and sox for its demo); the benchmarks' for "bench"; Debian's
+# packaging tools for "deb".
+# Says what it will install first; as a user it asks sudo (which asks for the password on a
+# terminal). apt's own progress goes to a log, shown only when apt fails.
 set -euo pipefail
 
-# espeak-ng and sox speak the demo recording build/VOICE.VOC.
-build_pkgs=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libtermkey-dev
-  libncurses-dev hershey-fonts-data libgtest-dev libgmock-dev espeak-ng sox)
-test_pkgs=(xvfb xauth xdotool tmux imagemagick python3 python3-xlib strace clang clang-tidy man-db dbus-x11
+# One package a line, so that additions merge cleanly.
+build_pkgs=(
+  cmake make g++ pkg-config
+  libsdl2-dev
+  libx11-dev
+  libpng-dev
+  libtermkey-dev
+  libncurses-dev
+  hershey-fonts-data
+  # the window's title bar and close button on Wayland
+  libdecor-0-plugin-1-cairo
+  # espeak-ng and sox speak the demo recording build/VOICE.VOC
+  espeak-ng sox
+)
+test_pkgs=(
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool tmux imagemagick
+  python3 python3-xlib
+  strace man-db dbus-x11 git
+  clang clang-tidy
+  # the sanitizers' and fuzzers' runtime of the installed clang, whichever release it is
+  libclang-rt-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
-  libclang-rt-14-dev sox git emscripten nodejs npm chromium xterm rxvt-unicode
-  fonts-dejavu-core)
+  emscripten nodejs npm chromium
+  xterm rxvt-unicode fonts-dejavu-core
+  # the window under a real Wayland compositor
+  weston
+  # a sound server of the sound tests' own, recorded from its sink's monitor
+  pulseaudio pulseaudio-utils pipewire
+  # the package's own test
+  desktop-file-utils
+  # lumatrel --render (FFmpeg's libraries) and the tools that check its videos
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
+)
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
+deb_pkgs=(dpkg-dev debhelper fakeroot lintian)
 
 want=("${build_pkgs[@]}")
 case "${1:-run}" in
   web) want=("${web_pkgs[@]}") ;;
-  test) want+=("${test_pkgs[@]}") ;;
+  test) want+=("${test_pkgs[@]}" "${deb_pkgs[@]}") ;;
   bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  deb) want+=("${deb_pkgs[@]}") ;;
 esac
 
 missing=()
@@ -31,15 +63,22 @@ for p in "${want[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+echo "Installing the Debian packages this machine lacks: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
-elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-  sudo=(sudo)
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+  sudo=(sudo)  # on a terminal sudo asks for the password itself
 else
-  echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Install them as root: apt-get install ${missing[*]}" >&2
+  echo "They need root: apt-get install ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#sudo[@]} -eq 0 ] || sudo -v  # the password, if asked, before apt's output is kept aside
+log=$(mktemp /tmp/lumatrel-apt.XXXXXX)
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" apt-get update -qq &&
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "apt-get could not install: ${missing[*]}" >&2
+  exit 1
+fi

@@ -3,7 +3,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keyboard_buffer.h"
 #include "platform/console/text_screen.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
 
@@ -80,9 +80,11 @@ void WriteLineEnd() {
 }
 
 // Every key poll and read lets the host take the keys that have arrived first, as the PC's
-// keyboard interrupt would have, also while the second half of an extended key is due.
+// keyboard interrupt would have, also while the second half of an extended key is due; the
+// loop's poll only as often as the host asks (pass_hooks.h).
 bool KeyPressed() {
-  CurrentHost().PollKeys();
+  if (Hooks.passes >= Hooks.poll_from) [[unlikely]]
+    CurrentHost().PollKeys();
   if (g_scan_pending || !KeyBufferEmpty()) return true;
   // Polled back to back with nothing drawn between: the program is waiting for a key.
   if (++KeyPollsInARow > 1) return KeyAfterIdle();

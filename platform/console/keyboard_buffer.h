@@ -25,4 +25,10 @@ bool BreakRaised();
 void ClearBreak();
 void ResetKeyboard();  // empty buffer, no break (a fresh run)
 
+// Every host takes keys from its source only while the buffer has room; the rest wait in the
+// source's own queue, so a pasted or typed-ahead name arrives whole.
+inline bool KeyBufferHasRoom() {
+  return KeystrokesWaiting() < kKeyBufferSize;
+}
+
 }  // namespace platform

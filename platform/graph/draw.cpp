@@ -146,11 +146,24 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   // Knowing the width is at most 640, GCC would expand the memset inline as rep stos, at half
   // the speed of the library's vector memset for panel-wide rows; keep the width opaque.
   asm("" : "+r"(width));
-  Screen.MarkRows(y1, y2);
-  uint8_t* const last = Screen.Row(y2) + x1;
-  for (uint8_t* row = Screen.Row(y1) + x1;; row += kScreenWidth) {
-    std::memset(row, colour, width);
-    if (row == last) break;
+  // Band by band: a band nothing has drawn in since a fill left these rows in this colour holds
+  // them already. The panels are cleared each sweep, and a sweep draws in few of their bands.
+  for (unsigned band = Framebuffer::Band(y1); band <= Framebuffer::Band(y2); ++band) {
+    const int top = std::max(y1, static_cast<int>(band) * kBandRows);
+    const int bottom = std::min(y2, static_cast<int>(band) * kBandRows + kBandRows - 1);
+    BandFill& fill = Screen.band_fills[band];
+    if ((Screen.band_marks[band] & kDrawnSinceFill) == 0 && fill.colour == colour &&
+        fill.x1 <= x1 && fill.x2 >= x2 && fill.first <= top && fill.last >= bottom) {
+      continue;
+    }
+    uint8_t* const last = Screen.Row(bottom) + x1;
+    for (uint8_t* row = Screen.Row(top) + x1;; row += kScreenWidth) {
+      std::memset(row, colour, width);
+      if (row == last) break;
+    }
+    fill = BandFill{static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(top),
+                    static_cast<int16_t>(bottom), colour};
+    Screen.band_marks[band] = kDrawnSinceShown;
   }
 }
 

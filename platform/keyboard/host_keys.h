@@ -4,17 +4,20 @@
 
 #include "platform/keyboard/keystroke.h"
 #include "platform/keyboard/pc_keyboard.h"
-#include "platform/keyboard/term_press.h"
 
 namespace platform {
 
 // The host key of a press with exactly these modifiers, or HostKey::kNone.
 HostKey HostKeyOf(PcKey key, KeyMods mods);
 
+// Whether a held key's repeats act: they step the pace on but toggle nothing (a held F11 would
+// flicker between the two modes).
+inline bool RepeatsAct(HostKey key) {
+  return key == HostKey::kSlower || key == HostKey::kFaster;
+}
+
 // A press as the host receives it: a host key (Kind::kHost), else what the BIOS keyboard read
 // gets from it (BiosKeyEvent).
 KeyEvent KeyPressEvent(PcKey key, KeyMods mods, bool num_lock = false);
-// The same for a press read from the terminal (a byte passed on as it is stays that byte).
-KeyEvent KeyPressEvent(const TermPress& press);
 
 }  // namespace platform

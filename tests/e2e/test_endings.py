@@ -7,6 +7,9 @@ import signal
 from harness import config, sine, window
 from harness.case import E2ECase
 from harness.program import BGI_ERROR, NO_DISPLAY
+
+# The line on standard error after the report of a missing name.
+MISSING = "lumatrel: nosuch.bin: No such file or directory"
 from harness.xserver import unused_display
 
 
@@ -22,11 +25,11 @@ class EndingsTest(E2ECase):
         self.assert_terminal_raw(run)
         return run, wid
 
-    def assert_ended(self, run, code):
+    def assert_ended(self, run, code, *after):
         self.assert_exit(run, code)
         self.assert_window_gone()
         self.assert_terminal_restored(run)
-        self.assert_user_screen(run)
+        self.assert_user_screen(run, *after)
 
     def test_missing_file(self):
         run = self.start()
@@ -36,7 +39,7 @@ class EndingsTest(E2ECase):
         watcher = window.MapWatcher(self.x)
         self.addCleanup(watcher.close)
         self.enter_name(run, "nosuch.bin")
-        self.assert_ended(run, 2)
+        self.assert_ended(run, 2, MISSING)
         watcher.collect()
         self.assertTrue(watcher.mapped, "no window was opened")
         self.assertTrue(set(watcher.mapped) <= set(watcher.destroyed), "a window was left")
@@ -50,7 +53,7 @@ class EndingsTest(E2ECase):
         run = self.start(command=shlex.quote(str(config.BINARY)) + " <&- >&-")
         self.wait_prompt(run)
         self.enter_name(run, "nosuch.bin")
-        self.assert_ended(run, 2)
+        self.assert_ended(run, 2, MISSING)
         self.assertEqual(run.stdout(), b"")
 
     def test_no_display(self):

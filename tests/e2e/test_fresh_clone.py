@@ -36,6 +36,12 @@ class FreshCloneTest(E2ECase):
         if lines is None:
             self.fail_terminal(run, f"no prompt within {config.BUILD_WAIT:.0f} s of `make run`")
         self.assert_intro(lines)
+        # The program and what it needs, not the tests (make test builds those).
+        tests_dir = os.path.join(clone, "build", "tests")
+        built_tests = [n for n in os.listdir(tests_dir) if n.startswith("test_") and
+                       os.access(os.path.join(tests_dir, n), os.X_OK)
+                       ] if os.path.isdir(tests_dir) else []
+        self.assertEqual(built_tests, [], "make run built the tests")
         wid = self.open_window(run, "../sine.bin")
         self.wait_picture(wid, "layout", layout.probe_mismatches)
         self.assertIn(PROMPT + "../sine.bin", run.pane.lines())

@@ -1,4 +1,6 @@
-"""Installing: the program in the prefix's bin/ and its manual page lumatrel(1) in man1/."""
+"""Installing: the program (stripped) in the prefix's bin/, its manual page lumatrel(1) in man1/, a
+desktop entry, the icon and the demo recording where the desktop looks; uninstalling removes exactly
+that again."""
 
 import os
 import re
@@ -43,16 +45,22 @@ def tags(lines):
 class InstallTest(E2ECase):
     desktop = None  # the installed program is only started up to its no-display report
 
+    def make(self, target, prefix, *settings):
+        args = ["make", "-C", str(config.REPO), target, f"PREFIX={prefix}",
+                f"BUILD={config.BUILD}", *settings]
+        r = subprocess.run(args, capture_output=True, text=True, env=quiet_env(),
+                           stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+        self.assertEqual(r.returncode, 0, f"{' '.join(args)} failed:\n{r.stdout}\n{r.stderr}")
+
     def install(self, how):
         prefix = os.path.join(self.work, "prefix")
         if how == "cmake":
             args = ["cmake", "--install", str(config.BUILD), "--prefix", prefix]
+            r = subprocess.run(args, capture_output=True, text=True, env=quiet_env(),
+                               stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+            self.assertEqual(r.returncode, 0, f"{' '.join(args)} failed:\n{r.stdout}\n{r.stderr}")
         else:
-            args = ["make", "-C", str(config.REPO), "install", f"PREFIX={prefix}",
-                    f"BUILD={config.BUILD}"]
-        r = subprocess.run(args, capture_output=True, text=True, env=quiet_env(),
-                           stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
-        self.assertEqual(r.returncode, 0, f"{' '.join(args)} failed:\n{r.stdout}\n{r.stderr}")
+            self.make("install", prefix)
         return prefix
 
     def check_prefix(self, prefix):
@@ -96,4 +104,52 @@ class InstallTest(E2ECase):
         self.check_prefix(self.install("cmake"))
 
     def test_make_install(self):
-        self.check_prefix(self.install("make"))
+        prefix = self.install("make")
+        self.check_prefix(prefix)
+        binary = os.path.join(prefix, "bin", "lumatrel")
+        sections_of = subprocess.run(["readelf", "-S", binary], capture_output=True, text=True)
+        self.assertNotIn(".symtab", sections_of.stdout, "the installed program is not stripped")
+        entry = os.path.join(prefix, "share", "applications", "lumatrel.desktop")
+        r = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""), "desktop entry not valid")
+        with open(entry) as f:
+            text = f.read()
+        self.assertIn("Terminal=true", text.split("\n"))
+        self.assertIn("Icon=lumatrel", text.split("\n"))
+        demo = os.path.realpath(os.path.join(prefix, "share", "lumatrel", "VOICE.VOC"))
+        self.assertGreater(os.path.getsize(demo), 8000)
+        help_text = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
+        self.assertIn(f"Try {demo}", help_text, "--help does not name the installed recording")
+        if (config.BUILD / "icons").is_dir():
+            for size in (16, 32, 48, 64, 128, 256):
+                icon = os.path.join(prefix, "share", "icons", "hicolor", f"{size}x{size}", "apps",
+                                    "lumatrel.png")
+                self.assertTrue(os.path.isfile(icon), f"no icon {icon}")
+
+    def listing(self, root):
+        found = set()
+        for folder, dirs, files in os.walk(root):
+            found.update(os.path.relpath(os.path.join(folder, n), root) for n in dirs + files)
+        return found
+
+    def test_uninstall_leaves_the_prefix_as_before(self):
+        # A prefix already in use: what was there stays, whatever the install made goes, after
+        # two installs as after one; DESTDIR stages it all under another root.
+        for case, destdir in (("prefix", None), ("DESTDIR", os.path.join(self.work, "stage"))):
+            with self.subTest(case):
+                prefix = os.path.join(self.work, f"used-{case}")
+                root = (destdir or "") + prefix
+                for path in ("bin/other", "share/man/man1/other.1", "share/applications/x.desktop"):
+                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                    open(os.path.join(root, path), "w").close()
+                os.makedirs(os.path.join(root, "share", "icons"))
+                before = self.listing(root)
+                settings = [f"DESTDIR={destdir}"] if destdir else []
+                self.make("install", prefix, *settings)
+                self.make("install", prefix, *settings)
+                self.assertTrue(os.access(os.path.join(root, "bin", "lumatrel"), os.X_OK))
+                if destdir:
+                    self.assertFalse(os.path.exists(prefix), "DESTDIR ignored")
+                self.make("uninstall", prefix, *settings)
+                self.assertEqual(self.listing(root) ^ before, set(),
+                                 "the prefix differs from before the install")

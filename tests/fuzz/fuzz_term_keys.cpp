@@ -12,8 +12,8 @@
 #include <set>
 #include <tuple>
 
+#include "platform/hosts/real/keys/term_keys.h"
 #include "platform/keyboard/pc_keyboard.h"
-#include "platform/keyboard/term_keys.h"
 
 namespace {
 

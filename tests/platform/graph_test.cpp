@@ -109,6 +109,7 @@ class GraphTest : public testing::Test {
 
 TEST_F(GraphTest, InitGraphClearsTheScreenToBlack) {
   Screen.pixels.fill(9);
+  Screen.MarkAll();
   Start();
   EXPECT_TRUE(ScreenIs(Filled(0)));
 }
@@ -229,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 PointSet DrawnLine(int x1, int y1, int x2, int y2) {
   Screen.pixels.fill(0);
+  Screen.MarkAll();
   SetColor(1);
   Line(x1, y1, x2, y2);
   return PixelsOfColour(1);
@@ -557,6 +559,7 @@ TEST_P(GraphicsOff, FirstOperationReportsAndEndsWithCode1) {
   Start(false);
   ASSERT_FALSE(GraphicsOn());
   Screen.pixels.fill(9);
+  Screen.MarkAll();
   try {
     GetParam().call();
     FAIL() << "the program went on";

@@ -175,6 +175,60 @@ TEST_F(RowsDrawnTest, EveryChangedRowIsMarked) {
   }
 }
 
+// A fill leaves alone the bands it finds as a fill of the same colour left them, nothing drawn
+// in since: after any mix of operations and panel-like fills, the screen is the screen that
+// fills of every row give. Each fill is also told apart: one that wrote marks its bands.
+TEST_F(RowsDrawnTest, FillsThatSkipRowsLeaveTheSamePixels) {
+  struct Rect {
+    int x1, y1, x2, y2;
+  };
+  const Rect rects[] = {{35, 200, 605, 450}, {35, 5, 315, 190}, {40, 210, 600, 440},
+                        {0, 0, 639, 479},    {30, 3, 320, 195}, {35, 200, 605, 203}};
+  auto run = [&](bool fill_every_row, std::vector<uint64_t>& sums) {
+    ResetGraphics();
+    int16_t driver = 9, mode = 2;
+    InitGraph(driver, mode, "");
+    std::mt19937 rng(7);
+    auto coord = [&](int size) { return std::uniform_int_distribution<int>(-20, size + 20)(rng); };
+    int skipped = 0;
+    for (int op = 0; op < 3000; ++op) {
+      SetColor(static_cast<int>(rng() % 16));
+      switch (rng() % 6) {
+        case 0:
+          PutPixel(coord(kScreenWidth), coord(kScreenHeight), static_cast<int>(rng() % 16));
+          break;
+        case 1:
+          Line(coord(kScreenWidth), coord(kScreenHeight), coord(kScreenWidth),
+               coord(kScreenHeight));
+          break;
+        case 2:
+          SetTextStyle(2, 0, 4);
+          OutTextXY(coord(kScreenWidth), coord(kScreenHeight), "5");
+          break;
+        default: {
+          const Rect& r = rects[rng() % std::size(rects)];
+          SetFillStyle(rng() % 8 == 0 ? 0 : 1, rng() % 4 == 0 ? 4 : 0);
+          if (fill_every_row) Screen.MarkAll();
+          Screen.ClearMarks();
+          Bar(r.x1, r.y1, r.x2, r.y2);
+          skipped += Describe(Marked()) != Describe(BandsOf(r.y1, r.y2));
+          break;
+        }
+      }
+      uint64_t sum = 1469598103934665603ull;
+      for (uint8_t p : Screen.pixels) sum = (sum ^ p) * 1099511628211ull;
+      sums.push_back(sum);
+    }
+    return skipped;
+  };
+  std::vector<uint64_t> every_row, skipping;
+  EXPECT_EQ(run(true, every_row), 0);
+  EXPECT_GT(run(false, skipping), 100) << "no fill found rows as a fill left them";
+  for (size_t i = 0; i < every_row.size(); ++i) {
+    ASSERT_EQ(skipping[i], every_row[i]) << "the screens differ after operation " << i;
+  }
+}
+
 TEST_F(RowsDrawnTest, TextMarksTheRowsOfItsGlyphsOnly) {
   SetTextStyle(1, 0, 2);
   OutTextXY(50, 60, "Ag");

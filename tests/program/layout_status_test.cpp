@@ -97,6 +97,7 @@ void ExpectValueColumnShows(const Values& values) {
   for (int row = 0; row < 5; ++row) OutTextXY(390, kRowY[row], values[row]);
   Pixels fresh = platform::Screen.pixels;
   platform::Screen.pixels = drawn;
+  platform::Screen.MarkAll();
   EXPECT_TRUE(ScreenIs(fresh));
 }
 
@@ -191,6 +192,7 @@ TEST(Layout, GraphicsThatDidNotStartEndAtTheFirstLayoutOperation) {
 // The later drawing a run makes, drawn straight on `base` with the given style.
 Pixels LaterDrawing(const Pixels& base, int size) {
   platform::Screen.pixels = base;
+  platform::Screen.MarkAll();
   platform::FillRect(0, 0, 9, 9, 0);
   platform::DrawLine(0, 100, 20, 100, 10);
   platform::StrokeText(
@@ -215,6 +217,7 @@ TEST(Layout, StartUpLeavesTheDrawingStateTheRunReliesOn) {
   // The check tells the size apart from the legend's 4.
   Pixels legend_size = LaterDrawing(base, 4);
   platform::Screen.pixels = drawn;
+  platform::Screen.MarkAll();
   EXPECT_TRUE(ScreenIs(want));
   EXPECT_FALSE(ScreenIs(legend_size));
 }

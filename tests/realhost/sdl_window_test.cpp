@@ -233,10 +233,7 @@ class SdlWindowTest : public ::testing::Test {
     return mismatch;
   }
 
-  bool IsFullscreen() const {
-    return (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-           SDL_WINDOW_FULLSCREEN_DESKTOP;
-  }
+  bool IsFullscreen() const { return window_.full_screen(); }
 
   Rect SdlSize() const {
     Rect r;
@@ -388,11 +385,43 @@ TEST_F(SdlWindowTest, ToggleFullscreenAndBack) {
   window_.ToggleFullscreen();
   EXPECT_TRUE(IsFullscreen());
   ASSERT_TRUE(PumpUntil([&] { return SdlSize().w == bounds.w && SdlSize().h == bounds.h; }));
+  // Where the X server has it: with no window manager here, over the whole display, and the
+  // picture centred in what it really covers.
+  EXPECT_TRUE(PumpUntil([&] {
+    const Rect at = XGeometry(id_);
+    return at.x == bounds.x && at.y == bounds.y && at.w == bounds.w && at.h == bounds.h;
+  }));
+  EXPECT_EQ(WaitForPicture(fb), "");
 
   window_.ToggleFullscreen();
   EXPECT_FALSE(IsFullscreen());
   EXPECT_TRUE(PumpUntil([&] { return SdlSize().w == windowed.w && SdlSize().h == windowed.h; }));
   EXPECT_EQ(WaitForPicture(fb), "");
+}
+
+// Presses as fast as they come: the window ends in the state their count says.
+TEST_F(SdlWindowTest, BurstOfFullscreenTogglesEndsByTheirCount) {
+  const Framebuffer fb = TestPattern();
+  window_.Present(fb);
+  const Rect windowed = XGeometry(id_);
+  SDL_Rect bounds;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+  bool full = false;
+  for (int count : {9, 8, 7}) {
+    for (int i = 0; i < count; ++i) {
+      window_.ToggleFullscreen();
+      window_.Pump(0, RecordKey, &keys_);
+    }
+    full = full != (count % 2 == 1);
+    EXPECT_EQ(IsFullscreen(), full) << count << " toggles";
+    const Rect want = full ? Rect{bounds.x, bounds.y, bounds.w, bounds.h} : windowed;
+    EXPECT_TRUE(PumpUntil([&] {
+      const Rect at = XGeometry(id_);
+      return at.x == want.x && at.y == want.y && at.w == want.w && at.h == want.h;
+    })) << count
+        << " toggles";
+    EXPECT_EQ(WaitForPicture(fb), "") << count << " toggles";
+  }
 }
 
 TEST_F(SdlWindowTest, TitleIsSet) {

@@ -229,3 +229,16 @@ class NoControllingTerminal(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ReplayUsage(unittest.TestCase):
+    def test_help_prints_the_usage_and_unknown_options_still_fail(self):
+        for args, rc, out_starts, err_starts in (
+                (("--help",), 0, b"Usage: lumatrel-replay ", b""),
+                (("--passes", "5", "--help"), 0, b"Usage: lumatrel-replay ", b""),
+                (("--bogus",), 64, b"", b"lumatrel-replay: unknown option: --bogus")):
+            with self.subTest(args=args):
+                r = replay(*args)
+                self.assertEqual(r.rc, rc, r)
+                self.assertTrue(r.out.startswith(out_starts), r.out)
+                self.assertTrue(r.err.startswith(err_starts), r.err)

@@ -18,11 +18,14 @@ using reliability::TypedLine;
 class ChangingHost : public platform::HeadlessHost {
  public:
   ChangingHost(const std::string& name, long passes, long at, std::function<void()> change)
-      : HeadlessHost(TypedLine(name), passes, true), at_(at), change_(std::move(change)) {}
+      : HeadlessHost(TypedLine(name), passes, true), at_(at), change_(std::move(change)) {
+    CallEveryPass();
+  }
 
   void PassStarts() override {
-    if (PassesStarted() > 0) samples.push_back(Scope.Sample);
-    if (PassesStarted() + 1 == at_) change_();
+    // The pass starting now is counted already.
+    if (PassesStarted() > 1) samples.push_back(Scope.Sample);
+    if (PassesStarted() == at_) change_();
     HeadlessHost::PassStarts();
   }
 

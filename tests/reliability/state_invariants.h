@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/drift.h"
 #include "platform/hosts/headless/headless_host.h"
@@ -73,7 +74,10 @@ inline std::string BrokenInvariant(At at, int delay_ms = 0) {
 // which happens before the prompt's first key poll.
 class CheckingHost : public platform::HeadlessHost {
  public:
-  using HeadlessHost::HeadlessHost;
+  CheckingHost(std::vector<platform::ScriptedKey> keys, long max_passes, bool graphics)
+      : HeadlessHost(std::move(keys), max_passes, graphics) {
+    CallEveryPass();
+  }
 
   void PassStarts() override {
     Check(At::kPassStart);

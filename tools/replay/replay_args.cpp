@@ -20,6 +20,17 @@ bool ParseLong(const std::string& s, long* out) {
 
 }  // namespace
 
+std::string UsageText() {
+  return "Usage: lumatrel-replay [--line TEXT] [--key PASS:KEY]... [--passes N] [--no-graphics]\n"
+         "                      [--png FILE] [--screen FILE] [--state FILE] [--ops FILE]\n"
+         "       lumatrel-replay --list-keys | --help\n"
+         "\n"
+         "Runs the program on a headless host with a scripted keyboard (KEY at pass PASS; pass 0:\n"
+         "at the prompt, then TEXT and Enter) for N passes (default 10000), then writes the\n"
+         "graphics screen as a PNG, the text screen, the state as JSON and the graphics\n"
+         "operations. --list-keys lists the KEY names. See docs/REPLAY.md.\n";
+}
+
 std::optional<Options> ParseArgs(const std::vector<std::string>& args, bool* list_keys,
                                  std::string* error) {
   Options o;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/keyboard/key_names.h"
@@ -7,6 +8,10 @@
 int main(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::fputs(replay::UsageText().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   bool list_keys = false;
   std::string error;
   auto options = replay::ParseArgs(args, &list_keys, &error);

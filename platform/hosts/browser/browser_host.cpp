@@ -8,23 +8,18 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/browser/page.h"
 #include "platform/keyboard/pc_keyboard.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
 namespace {
 
-// A frame that falls due waits this long for a sweep end's Delay before the clock shows it.
-constexpr double kLateFrameMs = 4;
 // How long one rest lasts while the program waits for a key or for data. Everything it waits
 // for (a key, data, the stop button, a hold let go) wakes it earlier, so a long rest costs no
 // answer and lets the page sleep at the prompt and in the pause.
 constexpr int kIdleSliceMs = 1000;
 // A wait for data this long is told in the title.
 constexpr double kNoticeWaitMs = 500;
-
-bool KeyBufferHasRoom() {
-  return KeystrokesWaiting() < kKeyBufferSize;
-}
 
 // What typing one byte of a name delivers: the US key that types it, Enter, Esc and Backspace
 // for their control characters, or else the byte itself as an ordinary keystroke (bytes of a
@@ -109,7 +104,7 @@ void BrowserHost::PresentIfChanged() {
   int first = -1;
   int last = -1;
   for (int band = 0; band < kBands; ++band) {
-    if (Screen.bands_drawn[band] == 0) continue;
+    if (!Screen.BandDrawn(band)) continue;
     if (first < 0) first = band;
     last = band;
   }
@@ -120,50 +115,47 @@ void BrowserHost::PresentIfChanged() {
   ScreenChanged = false;
 }
 
-void BrowserHost::Rest(int ms, bool wake_on_news) {
-  lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
-  last_rest_ms_ = lumatrel_page_now();
-}
-
 void BrowserHost::ShowFrame() {
   // The picture goes on the canvas, then the browser has its thread for a moment: it shows the
   // canvas at its next frame and handles the page's events (keys, files, the microphone). A
   // loop that rests for its pace gives the browser its thread often enough: each wake-up costs
   // the page more than the passes between them.
   PresentIfChanged();
-  const double now = lumatrel_page_now();
-  if (now - last_rest_ms_ >= frame_ms_) Rest(0, false);
-  next_frame_ms_ = std::max(next_frame_ms_ + frame_ms_, now);
+  const int64_t now = PageNs(lumatrel_page_now());
+  if (now - last_rest_ns_ >= frames_.period_ns()) PageWait(0, false, false);
+  frames_.Shown(now);
 }
 
-void BrowserHost::FrameIfDue(double slack_ms) {
-  if (lumatrel_page_now() >= next_frame_ms_ + slack_ms) ShowFrame();
+// A frame that falls due waits for a sweep end's Delay (by `slack_ns`) before the clock shows it.
+void BrowserHost::FrameIfDue(int64_t slack_ns) {
+  if (frames_.Due(PageNs(lumatrel_page_now()), slack_ns)) ShowFrame();
 }
 
 void BrowserHost::PollKeys() {
   if (typed_next_ < typed_.size()) TakeTyped();
-  // Called once a pass: the clock is read only every 64th call.
-  if ((++poll_count_ & 63) != 0) return;
-  FrameIfDue(kLateFrameMs);
+  if (loop_.PollReadsClock()) FrameIfDue(FrameSchedule::kLateFrameNs);
+}
+
+void BrowserHost::PageWait(int ms, bool wake_on_news, bool release) {
+  sound_.Flush(release);
+  lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
+  last_rest_ns_ = PageNs(lumatrel_page_now());
 }
 
 // The program waited (the pause, a sweep end's wait, data, a hold): the pace goes on from now.
 void BrowserHost::WaitEnded() {
-  const double now = lumatrel_page_now();
-  next_frame_ms_ = std::max(next_frame_ms_, now);
-  pacer_.Restart(PageNs(now));
+  const int64_t now = PageNs(lumatrel_page_now());
+  frames_.NotBefore(now);
+  pace_.pacer().Restart(now);
 }
 
 void BrowserHost::IdleWait() {
-  if (pass_started_) {
-    // Polled twice within one pass that drew nothing (both panels off): the loop is running,
-    // not waiting for a key.
-    pass_started_ = false;
-    FrameIfDue(kLateFrameMs);
+  if (loop_.LoopRunsOn()) {
+    FrameIfDue(FrameSchedule::kLateFrameNs);
     return;
   }
   PresentIfChanged();
-  Rest(kIdleSliceMs, true);
+  PageWait(kIdleSliceMs, true);
   WaitEnded();
 }
 
@@ -174,7 +166,7 @@ void BrowserHost::Delay(unsigned ms) {
     return;
   }
   PresentIfChanged();
-  Rest(static_cast<int>(ms), false);
+  PageWait(static_cast<int>(ms), false);
   WaitEnded();
 }
 
@@ -186,8 +178,7 @@ bool BrowserHost::OpenGraphics() {
   // composite.
   const double hz = lumatrel_page_refresh_hz();
   const double every = std::max(1.0, std::ceil(hz / kMostFramesPerSecond - 0.05));
-  frame_ms_ = 1000.0 * every / hz;
-  next_frame_ms_ = lumatrel_page_now();
+  frames_.Start(PageNs(1000.0 * every / hz), PageNs(lumatrel_page_now()));
   ShowTitle();
   return true;
 }
@@ -212,19 +203,19 @@ void BrowserHost::WaitReadable(int fd) {
   const double started = lumatrel_page_now();
   while (!lumatrel_page_mic_readable() && !BreakRaised()) {
     const double now = lumatrel_page_now();
-    if (now >= next_frame_ms_) {
+    if (frames_.Due(PageNs(now))) {
       PresentIfChanged();
-      next_frame_ms_ = now + frame_ms_;
+      frames_.NextAt(PageNs(now) + frames_.period_ns());
     }
-    if (!waiting_for_data_ && now - started > kNoticeWaitMs) {
+    if (!title_.waiting_for_data() && now - started > kNoticeWaitMs) {
       // A silent microphone: the title says why nothing moves.
-      waiting_for_data_ = true;
+      title_.SetWaitingForData(true);
       ShowTitle();
     }
-    Rest(kIdleSliceMs, true);
+    PageWait(kIdleSliceMs, true);
   }
-  if (waiting_for_data_) {
-    waiting_for_data_ = false;
+  if (title_.waiting_for_data()) {
+    title_.SetWaitingForData(false);
     ShowTitle();
   }
   WaitEnded();
@@ -232,26 +223,27 @@ void BrowserHost::WaitReadable(int fd) {
 
 void BrowserHost::LoopStarts() {
   loop_started_ = true;
-  if (script_.max_passes == 0) throw BrowserStop{};
+  if (script_.max_passes == 0) throw HostStop{HostStop::Reason::kPasses};
 }
 
 void BrowserHost::Hold(long pass) {
   PresentIfChanged();
   held_ = true;
   lumatrel_page_held(pass);
-  while (held_) Rest(kIdleSliceMs, true);
+  while (held_) PageWait(kIdleSliceMs, true);
   WaitEnded();
 }
 
 void BrowserHost::PassStarts() {
-  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes)
+    throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
-  pass_started_ = true;
+  loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
     ++next_hold_;
     Hold(passes_started_);
   }
-  if (pacer_.PassStarts()) KeepPace();
+  if (pace_.pacer().PassStarts()) KeepPace();
 }
 
 }  // namespace platform

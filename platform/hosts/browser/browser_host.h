@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/browser/page_sound.h"
+#include "platform/hosts/frame_schedule.h"
+#include "platform/hosts/host_title.h"
+#include "platform/hosts/loop_watch.h"
+#include "platform/hosts/pace_control.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/pace/pace_choice.h"
-#include "platform/pace/pacer.h"
 
 namespace platform {
 
@@ -30,9 +33,6 @@ struct BrowserScript {
 // browser far more than the passes between them.
 inline constexpr int64_t kPageMostBehindNs = 70'000'000;
 inline constexpr double kMostFramesPerSecond = 20;
-
-// Thrown at the start of the pass after the last scripted one.
-struct BrowserStop {};
 
 class BrowserHost final : public Host {
  public:
@@ -50,6 +50,7 @@ class BrowserHost final : public Host {
   void LoopStarts() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
+  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
 
   // The pace the samples start at; none: by what they come from (a file kFilePace, the
   // microphone full, as the desktop's pipe).
@@ -76,40 +77,35 @@ class BrowserHost final : public Host {
  private:
   void TakeTyped();
   void Present(int first_row, int rows);
-  // Gives the browser its thread (lumatrel_page_wait).
-  void Rest(int ms, bool wake_on_news);
   void ShowFrame();
-  void FrameIfDue(double slack_ms);
+  void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
   void WaitEnded();
+  // The page's wait (page.h), the sound's samples handed over first; `release` as Flush's.
+  void PageWait(int ms, bool wake_on_news, bool release = true);
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
-  void ChangePace(Pace pace);
   void ShowTitle();
 
   BrowserScript script_;
   size_t next_hold_ = 0;
   bool held_ = false;
   bool loop_started_ = false;
-  bool pass_started_ = false;  // no key wait yet in this pass
   long passes_started_ = 0;
   bool graphics_open_ = false;
   bool mic_started_ = false;
-  uint32_t poll_count_ = 0;
-  double next_frame_ms_ = 0;
-  double frame_ms_ = 1000.0 / 60;  // the display's refresh period
-  double last_rest_ms_ = 0;        // when the browser last had its thread
-  std::vector<uint32_t> rgba_;     // the picture as the canvas takes it
-  std::array<uint32_t, 16> colours_{};
   std::vector<KeyEvent> typed_;  // typed_next_ on: not yet in the keyboard buffer
   size_t typed_next_ = 0;
+  std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
+  std::array<uint32_t, 16> colours_{};
+  int64_t last_rest_ns_ = 0;  // when the browser last had its thread
 
-  Pacer pacer_{kPageMostBehindNs};
-  PaceChoice pace_;
-  std::string source_name_;
-  bool waiting_for_data_ = false;
-  std::string shown_title_;
+  LoopWatch loop_;
+  FrameSchedule frames_;
+  PaceControl pace_{kPageMostBehindNs};
+  HostTitle title_;
+  PageSound sound_;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

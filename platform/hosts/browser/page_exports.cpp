@@ -5,7 +5,8 @@
 
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/browser/browser_host.h"
-#include "platform/keyboard/dom_keys.h"
+#include "platform/hosts/browser/dom_keys.h"
+#include "platform/keyboard/host_keys.h"
 
 namespace {
 
@@ -34,17 +35,10 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
       PushKeyEvent(event);
     return kTaken;
   }
-  switch (event.host) {
-    case HostKey::kFullScreen:
-      // A held key would flicker between the two modes.
-      return repeat ? kTaken : kFullScreen;
-    case HostKey::kSound:
-      return kNotOurs;  // the page has no sound: F12 stays the browser's
-    default:
-      // A held key's repeats step the pace on.
-      if (PageHost) PageHost->OnHostKey(event.host);
-      return kTaken;
-  }
+  if (repeat && !RepeatsAct(event.host)) return kTaken;
+  if (event.host == HostKey::kFullScreen) return kFullScreen;
+  if (PageHost) PageHost->OnHostKey(event.host);
+  return kTaken;
 }
 
 // Text typed for the user, byte by byte as the US keys that type it.

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/console/keyboard_buffer.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 
 namespace platform {
 
@@ -24,9 +24,11 @@ void HeadlessHost::PollKeys() {
     }
     return;
   }
-  while (next_ < keys_.size() && keys_[next_].pass <= passes_started_) {
+  while (next_ < keys_.size() && keys_[next_].pass <= Hooks.passes) {
     PushKeyEvent(keys_[next_++].event);
   }
+  // Nothing more arrives before the next key's pass.
+  if (!every_pass_) Hooks.poll_from = next_ < keys_.size() ? keys_[next_].pass : kNeverPass;
 }
 
 bool HeadlessHost::DeliverNext() {
@@ -54,9 +56,13 @@ void HeadlessHost::LoopStarts() {
 }
 
 void HeadlessHost::PassStarts() {
-  if (max_passes_ >= 0 && passes_started_ >= max_passes_) throw HostStop{HostStop::Reason::kPasses};
-  ++passes_started_;
-  if (OpsLog) LogOp("pass %ld", passes_started_);
+  if (max_passes_ >= 0 && Hooks.passes > max_passes_) {
+    --Hooks.passes;  // the pass did not start
+    throw HostStop{HostStop::Reason::kPasses};
+  }
+  if (OpsLog) LogOp("pass %ld", static_cast<long>(Hooks.passes));
+  // Each pass is logged; otherwise the next call is the one that ends the run.
+  if (!every_pass_ && !OpsLog) Hooks.call_from = max_passes_ >= 0 ? max_passes_ + 1 : kNeverPass;
 }
 
 }  // namespace platform

@@ -8,17 +8,14 @@
 
 #include "platform/host.h"
 #include "platform/keyboard/keystroke.h"
+#include "platform/pass_hooks.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
 struct ScriptedKey {
   long pass;  // 0: at the file-name prompt
   KeyEvent event;
-};
-
-// Thrown when the script ends the run (not the program): pass limit or nothing left to type.
-struct HostStop {
-  enum class Reason { kPasses, kWaiting } reason;
 };
 
 class HeadlessHost : public Host {
@@ -40,8 +37,14 @@ class HeadlessHost : public Host {
   void PassStarts() override;
 
   uint64_t ClockMs() const { return clock_ms_; }
-  long PassesStarted() const { return passes_started_; }
+  // The passes the loop started, in this host's run or the last one; in PassStarts, the pass
+  // starting counts.
+  long PassesStarted() const { return static_cast<long>(Hooks.passes); }
   bool LoopStarted() const { return loop_started_; }
+
+ protected:
+  // A host that looks at every pass and key poll: called at each, not only when a key is due.
+  void CallEveryPass() { every_pass_ = true; }
 
  private:
   bool DeliverNext();  // the next scripted key, due or not; false when none is left
@@ -51,7 +54,7 @@ class HeadlessHost : public Host {
   long max_passes_;
   bool graphics_available_;
   bool loop_started_ = false;
-  long passes_started_ = 0;
+  bool every_pass_ = false;
   uint64_t clock_ms_ = 0;
 };
 

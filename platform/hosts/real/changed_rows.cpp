@@ -8,7 +8,7 @@ void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& cha
   changed.count = 0;
   changed.rows = 0;
   for (int band = 0; band < kBands; ++band) {
-    if (fb.bands_drawn[band] == 0) continue;
+    if (!fb.BandDrawn(band)) continue;
     for (int y = band * kBandRows; y < (band + 1) * kBandRows; ++y) {
       const uint8_t* now = fb.pixels.data() + y * kScreenWidth;
       uint8_t* was = shown.Row(y);

@@ -16,14 +16,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_failure.h"
-#include "platform/keyboard/host_keys.h"
-#include "platform/keyboard/pc_keyboard.h"
-#include "platform/keyboard/sdl_keys.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
 
@@ -33,12 +31,11 @@ namespace {
 
 // Events are taken at least this often while the loop runs flat out.
 constexpr int64_t kPumpEveryNs = 1 * kMs;
-// A frame that falls due waits this long beyond a sweep's drawing time for the sweep end.
-constexpr int64_t kLateFrameNs = 4 * kMs;
+// Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
+// bit, as xterm does by itself; see the README's Terminals section).
+constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
-// While sound plays, a wait tops the device's queue up with silence at least this often.
-constexpr int64_t kSoundSliceNs = 10 * kMs;
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -56,23 +53,34 @@ RealHost::~RealHost() {
 bool RealHost::Start() {
   InstallSignalEndings();
   const char* term = std::getenv("TERM");
-  // The text screen lives on the terminal's alternate screen where it has one.
-  ScreenSwitch screen = AlternateScreen(term);
-  if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  plain_ = IsPlainTerminal(term);
+  if (plain_) {
+    TerminalUseNoModes();
+  } else {
+    // The text screen lives on the terminal's alternate screen where it has one.
+    ScreenSwitch screen = AlternateScreen(term);
+    if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  }
   if (!TerminalOpen()) return false;
   text_view_.SetUtf8(LocaleIsUtf8());
+  plain_text_.SetUtf8(LocaleIsUtf8());
   FitTextView();
   // Standard input on the controlling terminal itself (the one terminal whose session is ours):
   // one device, read as the console.
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
-  decoder_ = std::make_unique<TermKeyDecoder>(term ? term : "xterm");
+  terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
+                                               [this](const KeyEvent& event) { Deliver(event); });
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
 
 void RealHost::Shutdown() {
   NoteProgramEnded();
-  audio_.Close();
+  sound_.Close();
   window_.Close();
   if (started_) TerminalRestore();
   started_ = false;
@@ -82,16 +90,19 @@ void RealHost::Shutdown() {
 // shows what the model holds at any width. Once the user's screen is back for a closing message,
 // the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
+  if (plain_) return TerminalWrite(plain_text_.Clear());
   if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
   TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
+  if (plain_) return TerminalWrite(plain_text_.Write(bytes));
   if (user_screen_) return TerminalWrite(bytes);
   TerminalWrite(text_view_.Update(Text));
 }
 
 void RealHost::TextMoveCursor(int row, int col) {
+  if (plain_) return TerminalWrite(plain_text_.MoveCursor(col));
   if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
   char seq[24];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
@@ -106,7 +117,7 @@ void RealHost::FitTextView() {
 }
 
 void RealHost::RedrawText() {
-  if (user_screen_) return;
+  if (user_screen_ || plain_) return;  // a plain terminal keeps the lines it was given
   FitTextView();
   TerminalWrite(text_view_.Redraw(Text));
 }
@@ -116,72 +127,28 @@ void RealHost::ShowUserScreen() {
   user_screen_ = true;
 }
 
-void RealHost::Deliver(const KeyEvent& event, bool repeat) {
-  if (event.kind != KeyEvent::Kind::kHost) {
-    PushKeyEvent(event);
-    return;
-  }
-  const bool steps = event.host == HostKey::kSlower || event.host == HostKey::kFaster;
-  // A held F11 would flicker between the two modes.
-  if (!repeat || steps) OnHostKey(event.host);
-}
-
-// Keys are taken from the terminal only while the keyboard buffer has room; the rest wait in the
-// terminal's own queue, so a pasted or typed-ahead name arrives whole.
-static bool KeyBufferHasRoom() {
-  return KeystrokesWaiting() < kKeyBufferSize;
-}
-
 void RealHost::TypeAhead(std::string_view line) {
-  for (char c : line) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
-  typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));
-}
-
-void RealHost::ReadTerminal() {
-  // The terminal's Ctrl+C arrives as SIGINT; it is the break, as Ctrl+Break in the window is.
-  if (TakeSignalledBreak()) PushKeyEvent(BiosKeyEvent(PcKey::kPause, {.ctrl = true}));
-  while (!typed_ahead_.empty() && KeyBufferHasRoom()) {
-    PushKeyEvent(typed_ahead_.front());
-    typed_ahead_.pop_front();
-  }
-  if (!typed_ahead_.empty()) return;  // the terminal's keys come after
-  if (KeyBufferHasRoom()) {
-    unsigned char bytes[64];
-    int n = TerminalReadAvailable(bytes, sizeof bytes);
-    if (n > 0) {
-      decoder_->Feed(bytes, static_cast<size_t>(n));
-      esc_deadline_ns_ = 0;
-    }
-  }
-  while (KeyBufferHasRoom()) {
-    auto press = decoder_->Next();
-    if (!press) break;
-    Deliver(KeyPressEvent(*press));
-  }
-  // A lone Esc is Esc once no more of a sequence follows within a short wait.
-  if (int wait = decoder_->WaitMs(); wait > 0 && KeyBufferHasRoom()) {
-    int64_t now = NowNs();
-    if (esc_deadline_ns_ == 0) esc_deadline_ns_ = now + wait * kMs;
-    if (now >= esc_deadline_ns_) {
-      esc_deadline_ns_ = 0;
-      if (auto press = decoder_->Flush()) Deliver(KeyPressEvent(*press));
-    }
-  }
+  if (terminal_) terminal_->TypeAhead(line);
 }
 
 void RealHost::PumpAll(int timeout_ms) {
   if (window_.IsOpen()) {
     // The window's events are waited for; the terminal is looked at after each wait.
     if (!window_.Pump(timeout_ms, OnWindowKey, this)) ProgramEnd(255, Ending::kBreak);
-  } else if (timeout_ms > 0 && typed_ahead_.empty()) {
+  } else if (timeout_ms > 0 && !terminal_->TypingAhead()) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }
   // Back from a stop, or resized: the terminal may show anything now.
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
-  ReadTerminal();
+  terminal_->Read();
+  if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
+    title_.SetHint(kAltAsLetterHint);
+    ShowTitle();
+  }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -189,71 +156,57 @@ void RealHost::Present(int64_t now) {
   window_.Present(Screen);
   Screen.ClearMarks();
   ScreenChanged = false;
-  next_frame_ns_ = std::max(next_frame_ns_ + frame_ns_, now);
+  frames_.Shown(now);
 }
 
 void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
   // An unchanged picture is not shown again: a pause or a long wait costs no frames.
-  if (ScreenChanged && window_.IsOpen() && now >= next_frame_ns_ + slack_ns) Present(now);
-}
-
-// A sweep drawn in less than a frame ends soon: the frame that falls due waits for the sweep
-// end (a Delay) and shows the sweep whole. A longer sweep is shown drawing across, like a beam.
-int64_t RealHost::FrameSlack() const {
-  return sweep_ns_ < frame_ns_ ? sweep_ns_ + kLateFrameNs : 0;
+  if (ScreenChanged && window_.IsOpen() && frames_.Due(now, slack_ns)) Present(now);
 }
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) PumpAll(0);
+  sound_.Idle();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
     if (ScreenChanged && window_.IsOpen()) Present(now);
   }
-  PresentIfDue(now, FrameSlack());
+  PresentIfDue(now, frames_.Slack());
 }
 
 void RealHost::PollKeys() {
-  // Called once a pass: the clock is read only every 64th call.
-  if ((++poll_count_ & 63) != 0) return;
-  Tick(NowNs());
+  if (loop_.PollReadsClock()) Tick(NowNs());
 }
 
 void RealHost::IdleWait() {
   int64_t now = NowNs();
-  if (pass_started_) {
-    // Polled twice within one pass that drew nothing (both panels off): the loop is running,
-    // not waiting for a key.
-    pass_started_ = false;
+  if (loop_.LoopRunsOn()) {
     Tick(now);
     return;
   }
   PresentIfDue(now, 0);
-  FeedSilence();
+  sound_.Waiting();
   PumpAll(kIdleSliceMs);
   WaitEnded(NowNs());
-}
-
-void RealHost::SweepEnds(int64_t now) {
-  if (sweep_started_ns_ != 0) sweep_ns_ = now - sweep_started_ns_;
 }
 
 // The program waited (the pause, a sweep end's wait, data): the pace goes on from now, and the
 // next sweep's drawing time is counted from here.
 void RealHost::WaitEnded(int64_t now) {
-  pacer_.Restart(now);
-  sweep_started_ns_ = now;
+  pace_.pacer().Restart(now);
+  frames_.SweepStarts(now);
 }
 
 void RealHost::Delay(unsigned ms) {
   int64_t now = NowNs();
-  SweepEnds(now);
+  frames_.SweepEnds(now);
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
   if (ms == 0) {
     if (now >= next_pump_ns_) PumpAll(0);
-    sweep_started_ns_ = now;
+    frames_.SweepStarts(now);
     return;
   }
   // Nothing is drawn during the wait: once the picture is shown, sleep until the deadline (or
@@ -262,32 +215,33 @@ void RealHost::Delay(unsigned ms) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
-    FeedSilence();
+    sound_.Waiting();
     int64_t wait = deadline - now;
-    if (ScreenChanged && next_frame_ns_ > now) wait = std::min(wait, next_frame_ns_ - now);
-    if (sound_on_) wait = std::min(wait, kSoundSliceNs);
+    if (ScreenChanged && frames_.next_ns() > now) wait = std::min(wait, frames_.next_ns() - now);
+    wait = std::min(wait, sound_.IdleDeadlineNs(now) - now);
     PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
   }
   WaitEnded(now);
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
-    NoteSystemFailure(kGraphicsExitCode,
-                      "cannot open a window: " + WindowFailureWords(GatherWindowFailureFacts(error)));
+    WindowFailureFacts facts = GatherWindowFailureFacts(error);
+    facts.library_output = window_.library_words();
+    NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " + WindowFailureWords(facts));
     return false;
   }
   int hz = window_.RefreshHz();
-  frame_ns_ = 1'000'000'000 / (hz > 0 ? hz : 60);
-  next_frame_ns_ = NowNs();
-  shown_title_.clear();
+  frames_.Start(1'000'000'000 / (hz > 0 ? hz : 60), NowNs());
+  title_.Forget();
   ShowTitle();
   return true;
 }
 
 void RealHost::CloseGraphics() {
-  audio_.Close();
+  sound_.Close();
   window_.Close();
 }
 
@@ -300,25 +254,30 @@ void RealHost::WaitReadable(int fd) {
     if (r > 0 || (r < 0 && errno != EINTR)) break;
     int64_t now = NowNs();
     if (started == 0) started = now;
-    if (!waiting_for_data_ && now - started > kNoticeWaitNs) {
+    if (!title_.waiting_for_data() && now - started > kNoticeWaitNs) {
       // A silent pipe: the title says why nothing moves.
-      waiting_for_data_ = true;
+      title_.SetWaitingForData(true);
       ShowTitle();
     }
     // Nothing yet: show the picture and keep the window answering while the data comes.
-    PresentIfDue(now, FrameSlack());
-    FeedSilence();
+    PresentIfDue(now, frames_.Slack());
+    sound_.Waiting();
     pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
     ::poll(both, 2, window_.IsOpen() ? 2 : 10);
     PumpAll(0);
     if (BreakRaised()) break;  // the caller ends the program on it
   }
   if (started == 0) return;
-  if (waiting_for_data_) {
-    waiting_for_data_ = false;
+  if (title_.waiting_for_data()) {
+    title_.SetWaitingForData(false);
     ShowTitle();
   }
-  pacer_.Restart(NowNs());
+  pace_.pacer().Restart(NowNs());
+}
+
+void RealHost::ShowTitle() {
+  if (!window_.IsOpen()) return;
+  if (auto title = title_.Update(pace_, sound_.note())) window_.SetTitle(title->c_str());
 }
 
 }  // namespace platform

@@ -1,13 +1,19 @@
 #include "platform/hosts/real/sdl_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <tuple>
 
+#include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
+#include "platform/hosts/real/strip_paint.h"
+#include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/wayland_display_loss.h"
+#include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
 
 namespace platform {
@@ -32,8 +38,6 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Lumatrel");
-  // The window surface is plain memory copied to the window, not an OpenGL texture behind it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only desktop windows: without a display SDL must fail rather than take over the console
   // (kmsdrm) or draw nowhere. SDL_VIDEODRIVER in the environment still wins.
   // Wayland only where a Wayland session is: probing it elsewhere prints to the terminal, which
@@ -44,8 +48,28 @@ void SetHints() {
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
 }
 
-int FitScale(const SDL_Rect& area) {
-  return std::max(1, std::min(area.w / kScreenWidth, area.h / kScreenHeight));
+// On X the window surface is plain memory copied to the window, not an OpenGL texture behind
+// it. Other drivers (Wayland) have no surface of their own: SDL keeps it in a texture that a
+// renderer draws, and the hint "0" there would leave the window without any picture at all.
+void KeepSurfaceInMemory() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+  if (x11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
+}
+
+// Whether the driver SDL is about to try is X11 (a crash there has no X11 to suggest).
+bool X11Tried() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return std::string_view(chosen).substr(0, 3) == "x11";
+  return std::getenv("WAYLAND_DISPLAY") == nullptr;
+}
+
+int FitScale(const SDL_Rect& area, int strip_rows) {
+  return std::max(1, std::min(area.w / kScreenWidth, area.h / (kScreenHeight + strip_rows)));
 }
 
 // Events the window never uses, dropped before they reach the queue.
@@ -60,9 +84,10 @@ constexpr Uint32 kIgnoredEvents[] = {
 bool SdlWindow::CreateWindow(Uint32 flags) {
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = FitScale(usable);
+  const int strip_rows = strip_ != nullptr ? kStripRows : 0;
+  const int scale = FitScale(usable, strip_rows);
   window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale,
+                             kScreenWidth * scale, (kScreenHeight + strip_rows) * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
   return window_ != nullptr;
 }
@@ -79,10 +104,27 @@ bool SdlWindow::OpenTexturePath(bool forced) {
 
 bool SdlWindow::Open() {
   if (IsOpen()) return true;
+  // What the libraries print while they start stays off the raw terminal; a crash among them
+  // is told in one line.
+  HeldStandardError held;
+  const bool on_x11 = X11Tried();
+  SetFaultNote(on_x11 ? "the X11 window system's library crashed while the window opened"
+                      : "the window system's library crashed while the window opened",
+               on_x11 ? nullptr : "SDL_VIDEODRIVER=x11");
+  const bool opened = OpenHeld();
+  const int error = errno;
+  ClearFaultNote();
+  library_words_ = opened ? "" : held.LastLine();
+  errno = error;
+  return opened;
+}
+
+bool SdlWindow::OpenHeld() {
   SetHints();
   InstallX11ErrorHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
+  KeepSurfaceInMemory();
 
   const char* forced = std::getenv("LUMATREL_PRESENT");
   const std::string_view want = forced != nullptr ? forced : "";
@@ -98,10 +140,13 @@ bool SdlWindow::Open() {
   painted_ = nullptr;
 
   for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
+  TakeInputEvents();
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SetWindowIcon(window_);
   WatchX11Window(window_);
+  full_screen_.Attach(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
   whole_due_ = true;
@@ -110,6 +155,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+  full_screen_.Detach();
   UnwatchX11Window();
   texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -149,7 +195,8 @@ void SdlWindow::Draw(const ChangedRows* changed) {
   last_ = PresentStats{};
   if (path_ == PresentPath::kTexture) {
     // Before the first frame the texture holds nothing: the window is black until then.
-    if (has_frame_) texture_.Show(shown_, changed);
+    if (has_frame_) texture_.Show(shown_, changed, strip_, strip_due_);
+    if (has_frame_) strip_due_ = false;
     last_.whole = changed == nullptr;
     last_.rows = changed == nullptr ? kScreenHeight : changed->rows;
     last_.runs = changed == nullptr ? 1 : changed->count;
@@ -172,7 +219,7 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
     palette_format_ = surface->format->format;
     painted_ = nullptr;
   }
-  const PictureFit fit = FitPicture(surface->w, surface->h);
+  const PictureFit fit = Fit(surface->w, surface->h);
   // Rows alone only into the surface painted whole before, at a whole scale, 32-bit.
   const bool rows_only = changed != nullptr && surface == painted_ && surface->w == painted_w_ &&
                          surface->h == painted_h_ && fit.scale > 0 &&
@@ -214,6 +261,7 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (fit.scale > 0) {
     PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
+    if (fit.strip_rows > 0) PaintStrip(surface, fit, palette_, *strip_);
   } else {
     PaintShrunk(surface, fit, palette_, shown_);
   }
@@ -231,27 +279,81 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
     for (int x = 0; x < kScreenWidth; ++x)
       out[x] = 0xFF000000u | kPalette[shown_.pixels[y * kScreenWidth + x] & 0x0F];
   }
-  const PictureFit fit = FitPicture(surface->w, surface->h);
+  const PictureFit fit = FitPicture(surface->w, surface->h);  // no strip on this rare path
   SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};
   SDL_BlitScaled(frame, nullptr, surface, &dst);
   SDL_FreeSurface(frame);
 }
 
+PictureFit SdlWindow::Fit(int w, int h) const {
+  return FitPictureAndStrip(w, h, strip_ != nullptr ? kStripRows : 0);
+}
+
+void SdlWindow::SetStrip(const StripImage* strip) {
+  strip_ = strip;
+  strip_due_ = true;
+  Redraw();
+}
+
+void SdlWindow::ShowStrip() {
+  if (!IsOpen() || strip_ == nullptr) return;
+  strip_due_ = true;
+  if (path_ == PresentPath::kTexture) {
+    if (has_frame_) Draw(&changed_none_);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PictureFit fit = Fit(surface->w, surface->h);
+  if (fit.strip_rows == 0) return;
+  if (surface != painted_ || surface->w != painted_w_ || surface->h != painted_h_ ||
+      surface->format->BytesPerPixel != 4 || surface->format->format != palette_format_) {
+    Redraw();
+    return;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  PaintStrip(surface, fit, palette_, *strip_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const SDL_Rect rect = StripRectOf(fit);
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SdlWindow::SetHandIn(WindowHandIn* hand_in) {
+  hand_in_ = hand_in;
+  if (IsOpen()) TakeInputEvents();
+}
+
+// The button and drops only with somebody to take them; motion only while a drag lasts, so a
+// mouse moved over the window wakes nobody.
+void SdlWindow::TakeInputEvents() {
+  const int take = hand_in_ != nullptr ? SDL_ENABLE : SDL_IGNORE;
+  SDL_EventState(SDL_MOUSEBUTTONDOWN, take);
+  SDL_EventState(SDL_MOUSEBUTTONUP, take);
+  SDL_EventState(SDL_DROPFILE, take);
+  SDL_EventState(SDL_MOUSEMOTION, hand_in_ != nullptr && dragging_ ? SDL_ENABLE : SDL_IGNORE);
+}
+
+// A point of the window in strip pixels, for a press on the strip or a drag begun there.
+void SdlWindow::TakePointer(int x, int y, bool drag) {
+  if (hand_in_ == nullptr || strip_ == nullptr) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const PictureFit fit = Fit(w, h);
+  if (fit.strip_rows == 0 || fit.scale == 0) return;
+  const double sx = (x - fit.left + 0.5) / fit.scale;
+  const double sy = (y - fit.strip_top + 0.5) / fit.scale;
+  if (!drag && (sx < 0 || sx >= kStripWidth || sy < 0 || sy >= kStripRows)) return;
+  if (!drag) {
+    dragging_ = true;
+    TakeInputEvents();
+  }
+  hand_in_->StripPointer(sx, sy, drag);
+}
+
 void SdlWindow::ToggleFullscreen() {
   if (!IsOpen()) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full) {
-    // Without a window manager nobody restores the size, and SDL would go on drawing for the
-    // full-screen one.
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-  }
-  // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  full_screen_.Toggle();
   Redraw();
 }
 
@@ -274,6 +376,26 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
       case SDL_KEYDOWN:
         if (on_key != nullptr) on_key(ctx, event.key);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          TakePointer(event.button.x, event.button.y, false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (dragging_ && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+          TakePointer(event.motion.x, event.motion.y, true);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && dragging_) {
+          dragging_ = false;
+          TakeInputEvents();
+        }
+        break;
+      case SDL_DROPFILE:
+        if (hand_in_ != nullptr && event.drop.file != nullptr)
+          hand_in_->FileDropped(event.drop.file);
+        SDL_free(event.drop.file);
+        break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
@@ -292,6 +414,9 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
     }
   }
+  // A compositor gone shows as a request to quit, like the close button.
+  if (!open) CheckWaylandConnection(window_);
+  full_screen_.Settle();
   if (redraw) Redraw();
   return open;
 }

@@ -11,9 +11,11 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/changed_rows.h"
+#include "platform/hosts/real/full_screen.h"
 #include "platform/hosts/real/picture_fit.h"
 #include "platform/hosts/real/surface_paint.h"
 #include "platform/hosts/real/texture_picture.h"
+#include "platform/hosts/strip/strip_image.h"
 
 namespace platform {
 
@@ -28,6 +30,17 @@ struct PresentStats {
   int rows = 0;        // screen rows converted
   int runs = 0;        // rectangles sent
   bool whole = false;  // the whole window (first frame, expose, resize, full-screen switch)
+};
+
+// What the window hands its host besides keys: the left button pressed or dragged on the strip
+// under the picture (in strip pixels, not whole at a scale above 1: the centre of the window
+// pixel; a drag may run past the strip's edges), and files dropped
+// on the window.
+class WindowHandIn {
+ public:
+  virtual ~WindowHandIn() = default;
+  virtual void StripPointer(double x, double y, bool drag) = 0;
+  virtual void FileDropped(const char* path) = 0;
 };
 
 class SdlWindow {
@@ -46,7 +59,7 @@ class SdlWindow {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
-  // Shows the framebuffer now. Only the rows of bands marked drawn (fb.bands_drawn) are looked
+  // Shows the framebuffer now. Only the rows of bands marked drawn (fb.BandDrawn) are looked
   // at, and of those only the rows that differ from the frame shown are converted and sent,
   // adjacent rows as one rectangle. The caller clears the marks after. Never waits for the
   // display's vertical blank: the caller paces.
@@ -59,8 +72,19 @@ class SdlWindow {
   // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
 
-  // Full screen on the desktop, or back to the window's size before it.
+  // The host's strip under the picture, shown at the picture's scale where the window has room
+  // for both (null: none). The window opens tall enough for it. The image stays the caller's.
+  void SetStrip(const StripImage* strip);
+  bool HasStrip() const { return strip_ != nullptr; }
+  // The strip's image has changed: shown now.
+  void ShowStrip();
+  // Mouse presses on the strip and file drops go to hand_in (null: none are taken).
+  void SetHandIn(WindowHandIn* hand_in);
+
+  // Full screen on the desktop, or back to the window's size before it (full_screen.h).
   void ToggleFullscreen();
+  // Full screen by the count of toggles (the window may still be on its way there).
+  bool full_screen() const { return full_screen_.wanted(); }
   // The title bar's text (UTF-8).
   void SetTitle(const char* title);
 
@@ -73,8 +97,11 @@ class SdlWindow {
   // The GL_RENDERER string of the OpenGL renderer tried ("" when none was).
   const std::string& gl_renderer() const { return texture_.gl_renderer(); }
   const PresentStats& last_present() const { return last_; }
+  // The last line the libraries wrote to standard error during a failed Open ("" if none).
+  const std::string& library_words() const { return library_words_; }
 
  private:
+  bool OpenHeld();
   bool OpenTexturePath(bool forced);
   bool CreateWindow(Uint32 flags);
   // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
@@ -82,8 +109,15 @@ class SdlWindow {
   void DrawSurface(const ChangedRows* changed);
   void PaintAll(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
+  PictureFit Fit(int w, int h) const;
+  void TakePointer(int x, int y, bool drag);
+  void TakeInputEvents();
 
   SDL_Window* window_ = nullptr;
+  const StripImage* strip_ = nullptr;
+  bool strip_due_ = false;  // the texture path uploads the strip again
+  WindowHandIn* hand_in_ = nullptr;
+  bool dragging_ = false;
   PresentPath path_ = PresentPath::kSurface;
   TexturePicture texture_;
   SurfacePalette palette_{};  // palette index -> window surface pixel
@@ -94,11 +128,12 @@ class SdlWindow {
   bool whole_due_ = true;  // the next draw sends the whole window
   Framebuffer shown_;      // the frame on display, valid once has_frame_ (its marks unused)
   ChangedRows changed_;
+  const ChangedRows changed_none_{};  // a present of the strip alone
   PresentStats last_;
   bool has_frame_ = false;
   bool video_started_ = false;
-  int windowed_w_ = 0;  // the size to return to from full screen
-  int windowed_h_ = 0;
+  FullScreenSwitch full_screen_;
+  std::string library_words_;
 };
 
 }  // namespace platform

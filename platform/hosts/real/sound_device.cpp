@@ -1,37 +1,16 @@
 #include "platform/hosts/real/sound_device.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/hosts/real/held_standard_error.h"
+
 namespace platform {
 
 namespace {
-
-// Audio libraries (ALSA's above all) write their complaints to standard error, which is the
-// terminal in raw mode: while the device is looked for they go nowhere.
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 bool IsSocket(const std::string& path) {
   struct stat st {};
@@ -72,7 +51,8 @@ Uint16 BufferFor(int rate) {
 bool SoundDevice::Open(int rate, std::string* why) {
   Close();
   PointPulseAtItsServer();
-  QuietStandardError quiet;
+  // Audio libraries (ALSA's above all) write their complaints to standard error.
+  HeldStandardError held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *why = "no audio device";
     return false;
@@ -81,6 +61,8 @@ bool SoundDevice::Open(int rate, std::string* why) {
   ring_.Clear();
   shaper_ = SoundShaper(rate);
   hush_.store(false);
+  release_.store(false);
+  playing_ = false;
   resting_.store(0);
   SDL_AudioSpec want{};
   want.freq = rate;
@@ -125,10 +107,19 @@ void SoundDevice::Fill(void* self, Uint8* out, int len) {
 
 // On the device's thread.
 void SoundDevice::Fill(Uint8* out, int len) {
-  if (hush_.exchange(false, std::memory_order_acq_rel)) ring_.Clear();
+  if (hush_.exchange(false, std::memory_order_acq_rel)) {
+    ring_.Clear();
+    playing_ = false;
+  }
+  if (!playing_) {
+    const size_t queued = ring_.Size();
+    const bool released = release_.exchange(false, std::memory_order_acq_rel);
+    playing_ = queued > 0 && (released || queued >= start_level_.load(std::memory_order_acquire));
+  }
   for (int i = 0; i < len; ++i) {
     uint16_t slot = 0;
-    const bool queued = ring_.Peek(&slot);
+    const bool queued = playing_ && ring_.Peek(&slot);
+    if (!queued) playing_ = false;
     if (!queued || slot == kRingSilence) {
       out[i] = shaper_.Step(SoundShaper::kSilent).value;
       if (queued) ring_.Pop();

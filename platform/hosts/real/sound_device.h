@@ -41,6 +41,11 @@ class SoundDevice {
   size_t Queued() const { return ring_.Size(); }
   // Drops what is queued, fading out what plays.
   void Hush() { hush_.store(true, std::memory_order_release); }
+  // From silence, the device starts on the samples once this many are queued, so that the
+  // loop has a head start; or at once after Release (the loop is about to wait, and what it
+  // queued is all there is for now).
+  void SetStartLevel(size_t samples) { start_level_.store(samples, std::memory_order_release); }
+  void Release() { release_.store(true, std::memory_order_release); }
   // Since the last Hush (or the opening), the device has played silence long enough that no
   // sound is left on its way to the speaker: it can be closed without a click.
   bool Quiet() const;
@@ -56,6 +61,9 @@ class SoundDevice {
   SampleRing<1 << 16> ring_;  // about a second at the highest pace
   SoundShaper shaper_{8000};  // the device thread's own
   std::atomic<bool> hush_{false};
+  std::atomic<bool> release_{false};
+  std::atomic<size_t> start_level_{0};
+  bool playing_ = false;             // the device thread's: taking samples from the ring
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
 };
 

@@ -42,7 +42,8 @@ std::string WindowFailureWords(const WindowFailureFacts& facts) {
   if (no_connection && facts.display_set && !facts.wayland_set) {
     return "no X server answers at DISPLAY=" + facts.display;
   }
-  return facts.library_error.empty() ? "the window system refused" : facts.library_error;
+  if (!facts.library_error.empty()) return facts.library_error;
+  return facts.library_output.empty() ? "the window system refused" : facts.library_output;
 }
 
 WindowFailureFacts GatherWindowFailureFacts(int error_at_failure) {

@@ -12,6 +12,7 @@ struct WindowFailureFacts {
   bool descriptors_exhausted = false;  // no descriptor left for a connection
   std::string display;                 // DISPLAY's value
   std::string library_error;           // what SDL said
+  std::string library_output;          // the last line the libraries wrote to standard error
 };
 
 std::string WindowFailureWords(const WindowFailureFacts& facts);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/hosts/real/terminal.h"
+#include "platform/hosts/real/display_loss.h"
 
 namespace platform {
 
@@ -17,17 +17,7 @@ namespace {
 ::Window g_window = 0;  // 0: nothing watched
 
 [[noreturn]] void LostDisplay(const char* why, int code) {
-  TerminalRestore();
-  char line[320];
-  int n = std::snprintf(line, sizeof line, "lumatrel: lost the display (%s)\n", why);
-  if (n > static_cast<int>(sizeof line) - 1) n = sizeof line - 1;
-  for (int done = 0; done < n;) {
-    ssize_t w = ::write(STDERR_FILENO, line + done, static_cast<size_t>(n - done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<int>(w);
-  }
-  _exit(code);
+  ReportLostDisplay(why, code);
 }
 
 int OnXError(Display* display, XErrorEvent* error) {

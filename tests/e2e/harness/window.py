@@ -55,6 +55,12 @@ def press(xserver, wid, *keys):
         _run(xserver, "xdotool", "key", "--delay", "30", key)
 
 
+def press_burst(xserver, wid, key, count, delay_ms=4):
+    """One key typed count times as fast as a keyboard's repeat, or faster."""
+    _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))
+    _run(xserver, "xdotool", "key", "--repeat", str(count), "--delay", str(delay_ms), key)
+
+
 def screenshot(xserver, wid, name):
     data = _run(xserver, "import", "-window", str(wid), "-depth", "8", "ppm:-").stdout
     return Image.from_ppm(data, name)
@@ -82,6 +88,28 @@ def protocols(xserver, wid):
         w = d.create_resource_object("window", wid)
         prop = w.get_full_property(d.intern_atom("WM_PROTOCOLS"), X.AnyPropertyType)
         return [d.get_atom_name(a) for a in (prop.value if prop else [])]
+    return _with_display(xserver, read)
+
+
+def icons(xserver, wid):
+    """The window's _NET_WM_ICON: {size: [0xAARRGGBB, ...]} for each square size it offers."""
+    def read(d):
+        w = d.create_resource_object("window", wid)
+        prop = w.get_full_property(d.intern_atom("_NET_WM_ICON"), X.AnyPropertyType, sizehint=1 << 20)
+        values = list(prop.value) if prop else []
+        found, pos = {}, 0
+        while pos + 2 <= len(values):
+            width, height = values[pos], values[pos + 1]
+            found[(width, height)] = values[pos + 2:pos + 2 + width * height]
+            pos += 2 + width * height
+        return found
+    return _with_display(xserver, read)
+
+
+def wm_class(xserver, wid):
+    """The window's WM_CLASS as (instance, class)."""
+    def read(d):
+        return d.create_resource_object("window", wid).get_wm_class()
     return _with_display(xserver, read)
 
 

@@ -1,0 +1,49 @@
+// When a host shows the next frame: one a display refresh, at the best moment within it. The
+// host reads its own clock (any monotonic one, in nanoseconds) and does the showing; this is
+// arithmetic only, shared by every host that shows frames.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+
+class FrameSchedule {
+ public:
+  // A frame that falls due waits this long beyond a sweep's drawing time for the sweep end.
+  static constexpr int64_t kLateFrameNs = 4'000'000;
+
+  int64_t period_ns() const { return period_ns_; }
+  int64_t next_ns() const { return next_ns_; }
+  // Frames from now on, one every period_ns (the display's refresh); the first is due now.
+  void Start(int64_t period_ns, int64_t now) {
+    period_ns_ = period_ns;
+    next_ns_ = now;
+  }
+  // Whether a frame is due at `now`, waiting `slack_ns` beyond its slot.
+  bool Due(int64_t now, int64_t slack_ns = 0) const { return now >= next_ns_ + slack_ns; }
+  // A frame was shown at `now`: the next is a period after this one's slot, or now when the
+  // host fell behind (it never races to catch up).
+  void Shown(int64_t now) { next_ns_ = std::max(next_ns_ + period_ns_, now); }
+  // The next frame is due no earlier than `when`, whatever the slots.
+  void NextAt(int64_t when) { next_ns_ = when; }
+  // The host waited past the slot: the next frame is due now at the earliest.
+  void NotBefore(int64_t now) { next_ns_ = std::max(next_ns_, now); }
+
+  // The sweep's drawing time, measured between the waits that end sweeps (0: not known yet).
+  void SweepStarts(int64_t now) { sweep_started_ns_ = now; }
+  void SweepEnds(int64_t now) {
+    if (sweep_started_ns_ != 0) sweep_ns_ = now - sweep_started_ns_;
+  }
+  // A sweep drawn in less than a frame ends soon: the frame that falls due waits for the sweep
+  // end and shows the sweep whole. A longer sweep is shown drawing across, like a beam.
+  int64_t Slack() const { return sweep_ns_ < period_ns_ ? sweep_ns_ + kLateFrameNs : 0; }
+
+ private:
+  int64_t period_ns_ = 16'666'667;
+  int64_t next_ns_ = 0;
+  int64_t sweep_started_ns_ = 0;  // when the current sweep began to be drawn (0: not known)
+  int64_t sweep_ns_ = 0;          // how long the last sweep took to draw
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The title a host shows of itself, given again only when it changes: what the pace control
+// says of the pace and the source, the sound's note, and a wait for data.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/hosts/pace_control.h"
+
+namespace platform {
+
+class HostTitle {
+ public:
+  bool waiting_for_data() const { return waiting_for_data_; }
+  void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
+  const std::string& hint() const { return hint_; }
+  void SetHint(std::string hint) { hint_ = std::move(hint); }
+  // The title as things stand; nothing when it is the one given last.
+  std::optional<std::string> Update(const PaceControl& pace, std::string_view sound = {});
+  // A new window shows no title yet.
+  void Forget() { shown_.clear(); }
+
+ private:
+  bool waiting_for_data_ = false;
+  std::string hint_;
+  std::string shown_;
+};
+
+}  // namespace platform

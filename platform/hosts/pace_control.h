@@ -1,0 +1,42 @@
+// The pace as every host runs it: the user's choice (PaceChoice) stepped by the slower/faster
+// keys, the schedule that keeps the loop at it (Pacer), and what the samples come from, for the
+// title. The host reads the clock and sleeps; this holds no clock of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/hosts/window_title.h"
+#include "platform/keyboard/keystroke.h"
+#include "platform/pace/pace_choice.h"
+#include "platform/pace/pacer.h"
+
+namespace platform {
+
+class PaceControl {
+ public:
+  // `most_behind_ns`: how far the schedule may fall behind and catch up (Pacer).
+  explicit PaceControl(int64_t most_behind_ns = Pacer::kMostBehindNs) : pacer_(most_behind_ns) {}
+  // The pace the samples start at; none: by what they come from. Before the first read.
+  void SetStarting(std::optional<Pace> pace) { choice_.SetStarting(pace); }
+  // The samples' first read: `source` as opened (empty: standard input); `regular` a file.
+  void Begin(std::string_view source, bool regular, int64_t now);
+  // A slower or faster key (other keys change nothing). True when the new pace applies from
+  // now on and the schedule follows it; false while it waits for the samples' first read.
+  bool Step(HostKey key, int64_t now);
+
+  Pace current() const { return choice_.current(); }
+  bool source_known() const { return choice_.source_known(); }
+  Pacer& pacer() { return pacer_; }
+  // What the title says of the pace and the source.
+  TitleFacts Facts() const;
+
+ private:
+  PaceChoice choice_;
+  Pacer pacer_;
+  std::string source_;
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include "platform/hosts/real/full_screen.h"
+
+#include "platform/hosts/real/x11_full_screen.h"
+
+namespace platform {
+
+namespace {
+
+// A window manager that has not answered by then will not: the state stays as it is.
+constexpr Uint64 kGiveUpMs = 1500;
+// How often the window manager's answer is looked for (a round trip to the X server).
+constexpr Uint64 kLookEveryMs = 4;
+// Elsewhere SDL follows the compositor's answers itself; requests are spaced so that each
+// answer is in before the next request.
+constexpr Uint64 kSdlSpacingMs = 250;
+
+}  // namespace
+
+void FullScreenSwitch::Attach(SDL_Window* window) {
+  window_ = window;
+  want_ = known_ = asked_ = pending_ = false;
+}
+
+void FullScreenSwitch::ChooseWay() {
+  switch (X11FullScreenNow(window_)) {
+    case X11FullScreenState::kNotX11:
+      way_ = Way::kSdl;
+      known_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+      break;
+    case X11FullScreenState::kNoManager:
+      way_ = Way::kCovering;
+      break;
+    case X11FullScreenState::kWindowed:
+      way_ = Way::kManager;
+      known_ = false;
+      break;
+    case X11FullScreenState::kFull:
+      way_ = Way::kManager;
+      known_ = true;
+      break;
+  }
+}
+
+void FullScreenSwitch::Toggle() {
+  if (window_ == nullptr) return;
+  want_ = !want_;
+  // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
+  SDL_ShowCursor(want_ ? SDL_DISABLE : SDL_ENABLE);
+  if (pending_) return;  // the answer to the request in flight decides what comes next
+  ChooseWay();
+  if (want_ != known_) Ask(want_);
+}
+
+void FullScreenSwitch::Ask(bool full) {
+  asked_ = full;
+  asked_at_ = SDL_GetTicks64();
+  next_look_ = asked_at_;
+  switch (way_) {
+    case Way::kManager:
+      pending_ = true;
+      X11AskFullScreen(window_, full);
+      break;
+    case Way::kCovering:
+      // No one else moves the window: done at once.
+      if (full) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_RaiseWindow(window_);
+      } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+      known_ = full;
+      break;
+    case Way::kSdl:
+      pending_ = true;
+      SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      break;
+  }
+}
+
+bool FullScreenSwitch::Answered() {
+  if (way_ == Way::kManager) {
+    const X11FullScreenState now = X11FullScreenNow(window_);
+    known_ = now == X11FullScreenState::kFull;
+    return known_ == asked_;
+  }
+  known_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return known_ == asked_ && SDL_GetTicks64() - asked_at_ >= kSdlSpacingMs;
+}
+
+void FullScreenSwitch::SettlePending() {
+  if (window_ == nullptr) {
+    pending_ = false;
+    return;
+  }
+  const Uint64 now = SDL_GetTicks64();
+  if (now < next_look_) return;
+  next_look_ = now + kLookEveryMs;
+  if (!Answered()) {
+    if (now - asked_at_ < kGiveUpMs) return;
+    // Refused: the next press goes from the state the window is in.
+    pending_ = false;
+    want_ = known_;
+    SDL_ShowCursor(want_ ? SDL_DISABLE : SDL_ENABLE);
+    return;
+  }
+  pending_ = false;
+  if (want_ != known_) Ask(want_);
+}
+
+}  // namespace platform

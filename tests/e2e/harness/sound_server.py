@@ -1,0 +1,110 @@
+"""A sound server of the test's own, as a desktop runs one: PulseAudio with a null sink at the
+test's rate (mono, 16-bit, so what a program plays at that rate passes unchanged), its runtime
+folder under the test's, nothing of the system's (no D-Bus, no autospawn, no home). What the
+sink plays is recorded from its monitor with parec."""
+
+import os
+import shutil
+import subprocess
+
+from harness import processes
+
+SINK = "lumatrel"
+
+
+def available():
+    return all(shutil.which(p) for p in ("pulseaudio", "parec", "pactl"))
+
+
+class SoundServer:
+    def __init__(self, root, rate):
+        self.root = root
+        self.rate = rate
+        self.runtime = os.path.join(root, "run")
+        self.socket = os.path.join(self.runtime, "pulse", "native")
+        self.proc = None
+        self.recorders = []
+
+    def env(self):
+        """The environment of a client that finds this server at its usual place."""
+        return {"XDG_RUNTIME_DIR": self.runtime}
+
+    def _env(self):
+        home = os.path.join(self.root, "server-home")
+        os.makedirs(home, exist_ok=True)
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+                "XDG_RUNTIME_DIR": self.runtime,
+                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.root, "no-bus"),
+                "PULSE_SERVER": "unix:" + self.socket}
+
+    def start(self):
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        log = open(os.path.join(self.root, "pulseaudio.log"), "wb")
+        self.proc = processes.start(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=yes", "--realtime=no", "--log-target=stderr", "--log-level=2",
+             "-L", "module-native-protocol-unix auth-anonymous=1",
+             "-L", f"module-null-sink sink_name={SINK} rate={self.rate} channels=1 "
+                   "format=s16le"],
+            env=self._env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        log.close()
+        up = processes.wait_until(lambda: self._answers() or self.proc.poll() is not None, 20)
+        if not up or self.proc.poll() is not None:
+            raise RuntimeError("the test's PulseAudio did not start: " + self.log())
+        subprocess.run(["pactl", "set-default-sink", SINK], env=self._env(), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _answers(self):
+        if not os.path.exists(self.socket):
+            return False
+        return subprocess.run(["pactl", "info"], env=self._env(), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def log(self):
+        try:
+            with open(os.path.join(self.root, "pulseaudio.log"), errors="replace") as f:
+                return f.read()[-2000:]
+        except OSError:
+            return ""
+
+    def record(self, path):
+        """Records the sink's monitor into `path` (raw signed 16-bit) until stop_recording."""
+        out = open(path, "wb")
+        proc = processes.start(
+            ["parec", f"--device={SINK}.monitor", f"--rate={self.rate}", "--channels=1",
+             "--format=s16le", "--raw", "--latency-msec=10"],
+            env=self._env(), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
+        out.close()
+        self.recorders.append(proc)
+        # Recording once the stream exists on the server: nothing played is missed.
+        processes.wait_until(lambda: self._recording() or proc.poll() is not None, 10)
+        return proc
+
+    def _recording(self):
+        r = subprocess.run(["pactl", "list", "short", "source-outputs"], env=self._env(),
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return r.returncode == 0 and r.stdout.strip() != ""
+
+    def playing(self):
+        """Whether a client is playing to the server (a sink input exists)."""
+        r = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self._env(),
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return r.returncode == 0 and r.stdout.strip() != ""
+
+    def stop(self):
+        for proc in self.recorders:
+            processes.stop(proc)
+        self.recorders = []
+        if self.proc is not None:
+            processes.stop(self.proc)
+            self.proc = None
+
+
+def levels(path):
+    """A recording of 16-bit samples as the 8-bit levels they were played as (128 the rest)."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    import array
+    samples = array.array("h")
+    samples.frombytes(raw[:len(raw) // 2 * 2])
+    return [max(0, min(255, (s + 128) // 256 + 128)) for s in samples]

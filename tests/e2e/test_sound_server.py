@@ -1,0 +1,185 @@
+"""Sound through a real sound server: a PulseAudio of the test's own with a null sink, what it
+plays recorded from the sink's monitor and compared with the file. The sink runs at the file's
+rate, so what the program plays arrives unchanged: the data as it is, the rest level 128 where
+nothing plays, and the ramps between (steps of 4 at 8000 samples/s)."""
+
+import os
+import random
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+from harness import config, processes, sound_server, window
+from harness.case import E2ECase
+
+RATE = 8000
+REST = 128
+STEP = 4  # a ramp's step at RATE: from the rest level to either end in 4 ms
+RAMP = 128 // STEP + 1  # a ramp's length at most, in samples
+GAP = RATE * 2 // 1000  # the longest stretch of missing data allowed: 2 ms
+
+
+def off_grid(count, seed=3):
+    """Bytes that are never on a ramp's grid (multiples of STEP): in what is heard, a sample
+    on the grid is a ramp or the rest, and any other is the data's."""
+    rng = random.Random(seed)
+    values = [b for b in range(256) if b % STEP]
+    return bytes(rng.choice(values) for _ in range(count))
+
+
+def speech(seconds):
+    with open(config.BUILD / "VOICE.VOC", "rb") as f:
+        return f.read()[:RATE * seconds]
+
+
+def correlation(a, b):
+    n = len(a)
+    ma, mb = sum(a) / n, sum(b) / n
+    sab = sum((x - ma) * (y - mb) for x, y in zip(a, b))
+    saa = sum((x - ma) ** 2 for x in a)
+    sbb = sum((y - mb) ** 2 for y in b)
+    return sab / ((saa * sbb) ** 0.5) if saa and sbb else 0.0
+
+
+def stretches_missing(heard, content):
+    """Where the data's flow was broken in what was heard: for each break, the samples heard
+    between two stretches of the data (silence, ramps, anything else), and where the data went
+    on. Starts at the data's first sample."""
+    breaks, i, j = [], 0, 0
+    while j < len(content) and i < len(heard):
+        if heard[i] == content[j]:
+            i += 1
+            j += 1
+            continue
+        key = content[j:j + 32]
+        at = heard.find(key, i)
+        if at < 0:
+            breaks.append((len(heard) - i, j))
+            break
+        breaks.append((at - i, j))
+        i = at
+    return breaks
+
+
+class SoundServerTest(E2ECase):
+    @classmethod
+    def setUpClass(cls):
+        if not sound_server.available():
+            raise AssertionError("pulseaudio and parec are needed (scripts/install-deps.sh test)")
+        super().setUpClass()
+
+    def setUp(self):
+        super().setUp()
+        self.server = sound_server.SoundServer(os.path.join(self.work, "pulse"), RATE)
+        self.addCleanup(self.server.stop)
+        self.server.start()
+        self.recording = os.path.join(self.work, "heard.raw")
+
+    def play(self, name, content, args="--sound"):
+        self.data_file(name, content)
+        self.server.record(self.recording)
+        env = f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}"
+        run = self.start(command=f"{env} {shlex.quote(str(config.BINARY))} {args}")
+        wid = self.open_window(run, name)
+        return run, wid
+
+    def heard(self):
+        return bytes(sound_server.levels(self.recording))
+
+    def heard_until(self, condition, timeout):
+        """What has been heard once condition(heard) holds (or at the timeout)."""
+        heard = processes.wait_until(lambda: (lambda h: h if condition(h) else None)(self.heard()),
+                                     timeout, step=0.2)
+        return heard if heard is not None else self.heard()
+
+    def quit(self, run, wid):
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+
+    def check_speech(self, content):
+        run, wid = self.play("voice.voc", content)
+        self.assertEqual(window.title(self.x, wid),
+                         "Lumatrel - voice.voc - 8000 samples/s (Ctrl+F11/F12) - sound on")
+        key = content[:64]
+        ended = lambda h: h.find(key) >= 0 and len(h) >= h.find(key) + len(content) + RATE // 2
+        heard = self.heard_until(ended, 20 + len(content) / RATE)
+        self.quit(run, wid)
+        start = heard.find(key)
+        if start < 0:
+            with open(self.artefact_path("-heard.raw"), "wb") as f:
+                f.write(heard)
+        self.assertGreaterEqual(start, 0, f"the file's first samples are not heard as they are "
+                                f"({len(heard)} samples heard, {sum(1 for b in heard if b != REST)} "
+                                "not silence)")
+        breaks = stretches_missing(heard[start:], content)
+        longest = max((b[0] for b in breaks), default=0)
+        self.assertLessEqual(longest, GAP, f"gaps in the sound (samples heard instead, at): "
+                             f"{breaks[:10]} of {len(breaks)}")
+        # The data's time: as long as the data, give or take the breaks allowed.
+        played = heard[start:start + len(content)]
+        r = correlation(played, content)
+        self.assertGreaterEqual(r, 0.95, f"the sound correlates with the file at {r:.3f}")
+        # After the end: the ramp down, then the rest level, never a constant level of 26.
+        after = heard[start + len(content) + sum(b[0] for b in breaks) + RAMP:]
+        after = after[:RATE // 2]
+        self.assertGreater(len(after), RATE // 4)
+        self.assertEqual(set(after), {REST}, "after the end of the data the sound is not silence")
+
+    def test_speech_is_heard_whole_and_silence_after_it(self):
+        self.check_speech(speech(3))
+
+    def test_speech_on_a_loaded_machine(self):
+        busy = [processes.start([sys.executable, "-c", "while True: pass"])
+                for _ in range(os.cpu_count() or 2)]
+        for p in busy:
+            self.addCleanup(processes.stop, p)
+        self.check_speech(speech(2))
+
+    def assert_ramps_only(self, heard):
+        """Every step into or out of what is not the data is no larger than a ramp's."""
+        steps = [(i, a, b) for i, (a, b) in enumerate(zip(heard, heard[1:]))
+                 if (a % STEP == 0 or b % STEP == 0) and abs(a - b) > STEP]
+        self.assertFalse(steps, f"steps larger than a ramp's (at, from, to): {steps[:10]} "
+                         f"of {len(steps)}")
+
+    def test_waits_at_the_sweep_ends_ramp_to_silence_and_back(self):
+        content = off_grid(RATE * 20)
+        run, wid = self.play("voice.voc", content)
+        window.press(self.x, wid, "0")  # speed 50: a wait of 450 ms after every sweep of 50
+        # 450 ms at 8000 samples/s: 3600 samples of silence between sweeps of 50.
+        waits = lambda h: [n for n in map(len, re.findall(rb"\x80+", h.strip(bytes([REST]))))
+                           if n >= 3000]
+        heard = self.heard_until(lambda h: len(waits(h)) >= 4, 30)
+        self.quit(run, wid)
+        self.assertGreaterEqual(len(waits(heard)), 4, "no silence at the sweep ends")
+        self.assert_ramps_only(heard)
+        data = bytes(b for b in heard if b % STEP)
+        self.assertEqual(data, content[:len(data)], "the samples are not heard in order")
+
+    def test_f12_off_ramps_down_and_closes_the_device(self):
+        content = off_grid(RATE * 20)
+        run, wid = self.play("voice.voc", content)
+        self.heard_until(lambda h: sum(1 for b in h if b % STEP) >= RATE // 2, 20)
+        self.assertTrue(self.server.playing())
+        window.press(self.x, wid, "F12")
+        got = processes.wait_until(lambda: window.title(self.x, wid).endswith("sound off"), 5)
+        self.assertTrue(got, window.title(self.x, wid))
+        # Off, nothing plays: the program's stream is gone from the server.
+        closed = processes.wait_until(lambda: not self.server.playing(), 5)
+        self.assertTrue(closed, "the device stays open while sound is off")
+        window.press(self.x, wid, "F12")
+        processes.wait_until(lambda: window.title(self.x, wid).endswith("sound on"), 5)
+        size = len(self.heard())
+        heard = self.heard_until(lambda h: len(h) > size + RATE // 2, 20)
+        self.quit(run, wid)
+        self.assert_ramps_only(heard)
+        data = bytes(b for b in heard if b % STEP)
+        first = data[:RATE // 4]
+        self.assertEqual(first, content[:len(first)], "the first part is not the file's start")
+        # Sound came back with the sample being drawn then: later in the file, in order.
+        after = bytes(b for b in heard[size:] if b % STEP)
+        at = content.find(after[:64])
+        self.assertGreater(at, len(first), "the sound after F12 does not go on from later on")

@@ -1,0 +1,64 @@
+#include "platform/hosts/frame_schedule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::FrameSchedule;
+
+constexpr int64_t kMs = 1'000'000;
+
+TEST(FrameSchedule, AFrameEveryPeriodFromTheStart) {
+  FrameSchedule frames;
+  frames.Start(16 * kMs, 100 * kMs);
+  EXPECT_TRUE(frames.Due(100 * kMs));
+  frames.Shown(100 * kMs);
+  EXPECT_FALSE(frames.Due(115 * kMs));
+  EXPECT_TRUE(frames.Due(116 * kMs));
+  // Shown a little late: the next slot keeps to the period, not to the late showing.
+  frames.Shown(118 * kMs);
+  EXPECT_EQ(frames.next_ns(), 132 * kMs);
+}
+
+TEST(FrameSchedule, FallenBehindGoesOnFromNowWithoutRacing) {
+  FrameSchedule frames;
+  frames.Start(16 * kMs, 0);
+  frames.Shown(500 * kMs);
+  EXPECT_EQ(frames.next_ns(), 500 * kMs);
+  frames.NotBefore(400 * kMs);
+  EXPECT_EQ(frames.next_ns(), 500 * kMs);
+  frames.NotBefore(600 * kMs);
+  EXPECT_EQ(frames.next_ns(), 600 * kMs);
+}
+
+TEST(FrameSchedule, SlackWaitsForAShortSweepToEnd) {
+  struct Case {
+    int64_t sweep_ns;
+    int64_t slack_ns;
+  };
+  const Case cases[] = {
+      {0, FrameSchedule::kLateFrameNs},                    // not measured yet
+      {10 * kMs, 10 * kMs + FrameSchedule::kLateFrameNs},  // shorter than a frame
+      {16 * kMs, 0},                                       // a frame or longer: shown drawing
+      {200 * kMs, 0},
+  };
+  for (const Case& c : cases) {
+    FrameSchedule frames;
+    frames.Start(16 * kMs, 0);
+    if (c.sweep_ns > 0) {
+      frames.SweepStarts(1000 * kMs);
+      frames.SweepEnds(1000 * kMs + c.sweep_ns);
+    }
+    EXPECT_EQ(frames.Slack(), c.slack_ns) << c.sweep_ns;
+  }
+}
+
+TEST(FrameSchedule, ASweepEndBeforeAnyStartMeasuresNothing) {
+  FrameSchedule frames;
+  frames.Start(16 * kMs, 0);
+  frames.SweepEnds(1000 * kMs);
+  EXPECT_EQ(frames.Slack(), FrameSchedule::kLateFrameNs);
+  EXPECT_FALSE(frames.Due(FrameSchedule::kLateFrameNs - 1, frames.Slack()));
+}
+
+}  // namespace
