@@ -69,11 +69,11 @@ class RealHost final : public Host {
   void LoopStarts() override { loop_started_ = true; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
-  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.SamplesRead(n); }
+  void SeekableInput(int handle) override { strip_.input().SeekableInput(handle); }
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.input().SamplesRead(n); }
   void SampleTaken(uint8_t sample, bool ended) override {
     sound_.SampleTaken(sample, ended);
-    strip_.SampleTaken(ended);
+    strip_.input().SampleTaken(ended);
   }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
