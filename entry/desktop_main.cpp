@@ -13,6 +13,7 @@
 #include "platform/hosts/real/real_host.h"
 #include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
+#include "platform/reset.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_failure.h"
 
@@ -69,7 +70,18 @@ int main(int argc, char** argv) {
   // The name is typed at the prompt for the user: the intro and the prompt come as always.
   if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
-  int code = platform::RunProgram(LumatrelMain).code;
+  int code = 0;
+  for (;;) {
+    try {
+      code = platform::RunProgram(LumatrelMain).code;
+      break;
+    } catch (const platform::FreshRun& run) {
+      // A file dropped on the window while the program ran: it starts again on that file.
+      ResetProgram();
+      platform::ResetPlatform();
+      host.BeginFreshRun(run.name);
+    }
+  }
   host.Shutdown();
   return ClosingLine(code);
 }

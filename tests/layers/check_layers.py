@@ -8,8 +8,9 @@ program's rooms (state to app) see the platform only through platform/platform.h
 
 Inside platform/ the rooms have an order of their own, lowest first (see LEVELS): the contract
 headers, then the plain tables and arithmetic (keyboard, fonts, pace, sound, ops), console,
-graph, files, the files that tie the services together, the hosts' shared parts, and last the
-hosts themselves. Rooms on one level do not include each other: no host sees another host.
+graph, files, the files that tie the services together, the hosts' shared parts (hosts/ and the
+status strip's hosts/strip/), and last the hosts themselves. Rooms on one level do not include
+each other: no host sees another host.
 
 Beside the program: tools/ (the replay tool and the font tools) run the program on the headless
 host and may include the program and the platform but no entry, real or browser host; bench/
@@ -38,7 +39,7 @@ LEVELS = [
     {"graph"},
     {"files"},
     {"services"},
-    {"hosts"},
+    {"hosts", "hosts/strip"},
     {"hosts/headless", "hosts/real", "hosts/browser", "hosts/render"},
 ]
 # Hosts that only an entry, or a test, may pick.

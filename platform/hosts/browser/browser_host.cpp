@@ -117,6 +117,7 @@ void BrowserHost::PollKeys() {
 
 void BrowserHost::PageWait(int ms, bool wake_on_news, bool release) {
   sound_.Flush(release);
+  ShowStrip();
   lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
 }
 

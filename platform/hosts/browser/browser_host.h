@@ -16,6 +16,7 @@
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/strip/strip_input.h"
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {
@@ -43,7 +44,12 @@ class BrowserHost final : public Host {
   void LoopStarts() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
+  void SampleTaken(uint8_t sample, bool ended) override {
+    sound_.SampleTaken(sample, ended);
+    strip_.SampleTaken(ended);
+  }
+  void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.SamplesRead(n); }
 
   // The pace the samples start at; none: by what they come from (a file kFilePace, the
   // microphone full, as the desktop's pipe).
@@ -76,6 +82,11 @@ class BrowserHost final : public Host {
   // The page's wait (page.h), the sound's samples handed over first; `release` as Flush's.
   void PageWait(int ms, bool wake_on_news, bool release = true);
 
+  // The strip under the picture (browser_host_strip.cpp): its line, refreshed at most every
+  // tenth of a second (or now), and the seeking keys.
+  void ShowStrip(bool now = false);
+  void SeekSeconds(int seconds);
+
   // The pace (browser_host_pace.cpp).
   void KeepPace();
   void ShowTitle();
@@ -95,6 +106,9 @@ class BrowserHost final : public Host {
   PaceControl pace_;
   HostTitle title_;
   PageSound sound_;
+  StripInput strip_;
+  std::string strip_line_;
+  int64_t next_strip_ns_ = 0;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

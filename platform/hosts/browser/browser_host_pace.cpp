@@ -24,6 +24,7 @@ void BrowserHost::KeepPace() {
 
 void BrowserHost::InputBegins(std::string_view name, bool regular) {
   pace_.Begin(name, regular, PageNs(lumatrel_page_now()));
+  strip_.InputBegins(regular, PageNs(lumatrel_page_now()));
   sound_.PaceChanged(pace_);
   ShowTitle();
 }
@@ -34,6 +35,9 @@ void BrowserHost::OnHostKey(HostKey key) {
     sound_.Toggle(pace_);
   } else if (key == HostKey::kSlower || key == HostKey::kFaster) {
     if (pace_.Step(key, PageNs(lumatrel_page_now()))) sound_.PaceChanged(pace_);
+  } else if (key == HostKey::kSeekBack || key == HostKey::kSeekForward) {
+    SeekSeconds(key == HostKey::kSeekBack ? -5 : 5);
+    return;
   } else {
     return;
   }
@@ -42,6 +46,7 @@ void BrowserHost::OnHostKey(HostKey key) {
 
 void BrowserHost::ShowTitle() {
   if (auto title = title_.Update(pace_, sound_.note())) lumatrel_page_title(title->c_str());
+  ShowStrip(true);
 }
 
 }  // namespace platform

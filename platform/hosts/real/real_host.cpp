@@ -70,6 +70,10 @@ bool RealHost::Start() {
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
@@ -144,6 +148,7 @@ void RealHost::PumpAll(int timeout_ms) {
     ShowTitle();
   }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -220,6 +225,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
     WindowFailureFacts facts = GatherWindowFailureFacts(error);

@@ -18,8 +18,12 @@ TerminalReader::TerminalReader(const char* term, Deliver deliver, ByteSource rea
       now_(now ? now : NowNs) {}
 
 void TerminalReader::TypeAhead(std::string_view line) {
-  for (char c : line) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+  Type(line);
   typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));
+}
+
+void TerminalReader::Type(std::string_view text) {
+  for (char c : text) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
 }
 
 namespace {

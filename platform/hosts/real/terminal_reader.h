@@ -26,6 +26,8 @@ class TerminalReader {
 
   // Types `line` and Enter for the user, ahead of anything typed in the terminal.
   void TypeAhead(std::string_view line);
+  // The same without the Enter (a name dropped at the prompt, for the user to confirm).
+  void Type(std::string_view text);
   bool TypingAhead() const { return !typed_ahead_.empty(); }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
