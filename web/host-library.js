@@ -43,6 +43,9 @@ mergeInto(LibraryManager.library, {
   lumatrel_page_strip: function(text) {
     Module['page'].strip(UTF8ToString(text));
   },
+  lumatrel_page_save_picture: function(pixels, name) {
+    Module['page'].savePicture(HEAPU8.slice(pixels, pixels + 640 * 480), UTF8ToString(name));
+  },
   lumatrel_page_notice: function(text) {
     Module['page'].notice(UTF8ToString(text));
   },

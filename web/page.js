@@ -2,6 +2,7 @@
 // desktop program, over the browser host), hands it the page's keys and files, answers its
 // waits, shows how it ended and runs it again; draws nothing while the tab is hidden.
 import { Folder } from './folder.js';
+import { indexedPng } from './indexed-png.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
@@ -163,6 +164,16 @@ const page = {
   strip(text) {
     stripFromProgram = true;
     $('status-strip').textContent = text;
+  },
+  // Shift+F12: the picture as shown, downloaded as `name` (the browser's download folder).
+  async savePicture(indices, name) {
+    const png = await indexedPng(indices);
+    lumatrel.saved = { name, png };
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   },
   notice(text) {
     complaints.push(text);
@@ -351,6 +362,7 @@ const lumatrel = {
   held: null,
   ended: null,
   frames: 0,  // pictures shown
+  saved: null,  // the last picture saved: {name, png (its bytes)}
   release() {
     lumatrel.held = null;
     program._lumatrel_release();

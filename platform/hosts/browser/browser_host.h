@@ -86,6 +86,7 @@ class BrowserHost final : public Host {
   // tenth of a second (or now), and the seeking keys.
   void ShowStrip(bool now = false);
   void SeekSeconds(int seconds);
+  void SavePicture();
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
@@ -109,6 +110,8 @@ class BrowserHost final : public Host {
   StripInput strip_;
   std::string strip_line_;
   int64_t next_strip_ns_ = 0;
+  std::string strip_note_;  // in the strip until strip_note_until_ns_
+  int64_t strip_note_until_ns_ = 0;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

@@ -38,6 +38,9 @@ void BrowserHost::OnHostKey(HostKey key) {
   } else if (key == HostKey::kSeekBack || key == HostKey::kSeekForward) {
     SeekSeconds(key == HostKey::kSeekBack ? -5 : 5);
     return;
+  } else if (key == HostKey::kSavePicture) {
+    SavePicture();
+    return;
   } else {
     return;
   }

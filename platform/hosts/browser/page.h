@@ -40,6 +40,9 @@ void lumatrel_page_sound_stop();
 void lumatrel_page_title(const char* title);
 // A line for the strip under the picture (what the desktop's strip says).
 void lumatrel_page_strip(const char* text);
+// Shift+F12: the 640x480 palette indices as shown, saved by the page as a PNG called `name` (a
+// download).
+void lumatrel_page_save_picture(const uint8_t* pixels, const char* name);
 // A word to the user about the page's own settings (a value in its address that does not read).
 void lumatrel_page_notice(const char* text);
 
