@@ -1,6 +1,6 @@
 // The tests' host: nothing shown, no keys, no waits but for data. Graphics open unless told
-// not to; the text output is kept, so that a report can be checked; each wait for data is a
-// plain blocking poll, counted, that a test may cut short.
+// not to; the text output and the sample source's refills are kept, so that a test can check
+// them; each wait for data is a plain blocking poll, counted, that a test may cut short.
 #pragma once
 
 #include <poll.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -33,10 +34,13 @@ class NullHost : public Host {
     }
   }
 
+  void SourceRefilled(const SourceRefill& refill) override { refills.push_back(refill); }
+
   bool graphics = true;
   std::string written;
   int waits = 0;
   int last_fd = -1;
+  std::vector<SourceRefill> refills;
   // Runs before the wait of call n (1, 2, ...); false returns at once, as a wake-up with
   // nothing to read yet.
   std::function<bool(int)> before_wait;

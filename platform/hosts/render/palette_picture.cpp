@@ -30,44 +30,62 @@ PalettePicture::PalettePicture(int scale, Planes planes, int chroma_shift)
       lut_[2][c] = Clamp8(128 + 224 * (r - y) / 1.5748 / 255);
     }
   }
-  for (int p = 0; p < 3; ++p) {
-    const int w = width() >> shift_[p];
-    source_x_[p].resize(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) source_x_[p][x] = static_cast<uint16_t>((x << shift_[p]) / scale_);
-  }
 }
 
 void PalettePicture::Paint(const Framebuffer& screen, bool all, uint8_t* const planes[3],
                            const int linesizes[3]) const {
   if (planes_ == Planes::kBgr0) {
-    PaintPlane(screen, all, source_x_[0], 0, bgr0_, planes[0], linesizes[0]);
+    PaintPlane(screen, all, 0, bgr0_, planes[0], linesizes[0]);
     return;
   }
   for (int p = 0; p < 3; ++p) {
-    PaintPlane(screen, all, source_x_[p], shift_[p], lut_[p], planes[p], linesizes[p]);
+    PaintPlane(screen, all, shift_[p], lut_[p], planes[p], linesizes[p]);
   }
 }
 
+namespace {
+
+// One screen row into `k` plane pixels a screen pixel.
+template <typename Pixel, int kFixed>
+void Widen(const uint8_t* src, const std::array<Pixel, 16>& lut, Pixel* out, int k) {
+  const int n = kFixed > 0 ? kFixed : k;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    const Pixel v = lut[src[x] & 15];
+    for (int j = 0; j < n; ++j) out[j] = v;
+    out += n;
+  }
+}
+
+}  // namespace
+
+// A plane sample covers scale >> shift screen pixels across (a whole number: the colour planes
+// are halved only at an even scale) and as many rows down.
 template <typename Pixel>
-void PalettePicture::PaintPlane(const Framebuffer& screen, bool all,
-                                const std::vector<uint16_t>& source_x, int shift,
+void PalettePicture::PaintPlane(const Framebuffer& screen, bool all, int shift,
                                 const std::array<Pixel, 16>& lut, uint8_t* plane,
                                 int linesize) const {
+  const int k = scale_ >> shift;
   const int h = height() >> shift;
-  const size_t w = source_x.size();
-  int painted_from = -1;  // the screen row the row above was painted from
-  for (int y = 0; y < h; ++y) {
-    const int sy = (y << shift) / scale_;
+  const size_t row_bytes = static_cast<size_t>(kScreenWidth) * k * sizeof(Pixel);
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
     if (!all && !screen.RowMarked(sy)) continue;
+    const int y = sy * k;
+    if (y >= h) break;
     uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * linesize;
-    if (sy == painted_from) {
-      std::memcpy(row, row - linesize, w * sizeof(Pixel));
-      continue;
-    }
     const uint8_t* src = screen.pixels.data() + sy * kScreenWidth;
     Pixel* out = reinterpret_cast<Pixel*>(row);
-    for (size_t x = 0; x < w; ++x) out[x] = lut[src[source_x[x]] & 15];
-    painted_from = sy;
+    switch (k) {
+      case 1:
+        Widen<Pixel, 1>(src, lut, out, k);
+        break;
+      case 2:
+        Widen<Pixel, 2>(src, lut, out, k);
+        break;
+      default:
+        Widen<Pixel, 0>(src, lut, out, k);
+        break;
+    }
+    for (int dy = 1; dy < k; ++dy) std::memcpy(row + dy * linesize, row, row_bytes);
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/graph/framebuffer.h"
 
@@ -29,15 +28,14 @@ class PalettePicture {
 
  private:
   template <typename Pixel>
-  void PaintPlane(const Framebuffer& screen, bool all, const std::vector<uint16_t>& source_x,
-                  int shift, const std::array<Pixel, 16>& lut, uint8_t* plane, int linesize) const;
+  void PaintPlane(const Framebuffer& screen, bool all, int shift, const std::array<Pixel, 16>& lut,
+                  uint8_t* plane, int linesize) const;
 
   int scale_;
   Planes planes_;
   std::array<int, 3> shift_;
   std::array<std::array<uint8_t, 16>, 3> lut_{};
   std::array<uint32_t, 16> bgr0_{};
-  std::array<std::vector<uint16_t>, 3> source_x_;  // per plane column: the screen column
 };
 
 }  // namespace platform

@@ -35,6 +35,17 @@ bool Fail(std::string* why, const std::string& what, int error) {
   return false;
 }
 
+// The pace's own rate where the codec takes it, else the next it takes above (48 kHz at most):
+// the samples resampled no more than they must be, and no more of them to encode than there are.
+int LossyRate(const AVCodec* codec, int64_t pace) {
+  const int64_t wanted = std::min<int64_t>(pace, kLossyRate);
+  int best = 0;
+  for (const int* r = codec->supported_samplerates; r && *r; ++r) {
+    if (*r >= wanted && (best == 0 || *r < best)) best = *r;
+  }
+  return best > 0 ? best : kLossyRate;
+}
+
 }  // namespace
 
 struct VideoWriter::Codecs {
@@ -181,6 +192,8 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
   int rate = kLossyRate;
   if (choice.lossless && settings.sound_rate <= kHighestFlacRate) {
     rate = static_cast<int>(settings.sound_rate);  // the samples as they were read
+  } else if (!choice.lossless) {
+    rate = LossyRate(codec, settings.sound_rate);
   }
   audio->sample_rate = rate;
   audio->time_base = AVRational{1, rate};
@@ -192,10 +205,14 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
     audio->bit_rate = 96000;
   } else {
     audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    audio->bit_rate = 128000;
+    audio->bit_rate = std::min(128000, rate * 3);
   }
   if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  int error = avcodec_open2(audio, codec, nullptr);
+  AVDictionary* options = nullptr;
+  // The native AAC encoder's fast coder: its default search took twice the time of the picture.
+  if (name == "aac") av_dict_set(&options, "aac_coder", "fast", 0);
+  int error = avcodec_open2(audio, codec, &options);
+  av_dict_free(&options);
   if (error < 0) return Fail(why, std::string("the '") + choice.audio + "' encoder refused", error);
   error = avcodec_parameters_from_context(audio_stream->codecpar, audio);
   if (error < 0) return Fail(why, "stream setup failed", error);
