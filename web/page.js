@@ -2,6 +2,7 @@
 // desktop program, over the browser host), hands it the page's keys and files, answers its
 // waits, shows how it ended and runs it again; draws nothing while the tab is hidden.
 import { Folder } from './folder.js';
+import { indexedPng } from './indexed-png.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
@@ -87,6 +88,8 @@ function showGraphics(on) {
   if (on && !picture.context) return false;
   $('picture').hidden = !on;
   $('text-screen').hidden = on;
+  // A hidden cursor's blink would still cost the page a style pass twice a second.
+  textScreen.blink(!on);
   if (on) sawGraphics = true;
   fit();
   return true;
@@ -139,13 +142,13 @@ const page = {
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices, firstRow, rows) {
+  present(memory, at, firstRow, rows) {
     // A hidden tab draws nothing; the picture comes whole when it shows again.
     if (document.hidden) {
       pictureOwed = true;
       return;
     }
-    picture.present(indices, firstRow, rows);
+    picture.present(memory, at, firstRow, rows);
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },
@@ -163,6 +166,16 @@ const page = {
   strip(text) {
     stripFromProgram = true;
     $('status-strip').textContent = text;
+  },
+  // Shift+F12: the picture as shown, downloaded as `name` (the browser's download folder).
+  async savePicture(indices, name) {
+    const png = await indexedPng(indices);
+    lumatrel.saved = { name, png };
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   },
   notice(text) {
     complaints.push(text);
@@ -351,6 +364,7 @@ const lumatrel = {
   held: null,
   ended: null,
   frames: 0,  // pictures shown
+  saved: null,  // the last picture saved: {name, png (its bytes)}
   release() {
     lumatrel.held = null;
     program._lumatrel_release();

@@ -17,6 +17,8 @@ namespace platform {
 
 class PaceControl {
  public:
+  // `most_behind_ns`: how far the schedule may fall behind and catch up (Pacer).
+  explicit PaceControl(int64_t most_behind_ns = Pacer::kMostBehindNs) : pacer_(most_behind_ns) {}
   // The pace the samples start at; none: by what they come from. Before the first read.
   void SetStarting(std::optional<Pace> pace) { choice_.SetStarting(pace); }
   // The samples' first read: `source` as opened (empty: standard input); `regular` a file.

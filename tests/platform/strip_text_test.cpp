@@ -124,3 +124,21 @@ TEST(StripText, Names) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StripText, OneLineForThePage) {
+  StripFacts f = File(45600, 91200, 8000);
+  f.sound = "sound on";
+  EXPECT_EQ(platform::StripLine(StripTextOf(f)),
+            "VOICE.VOC  0:05.7 / 0:11.4 (50%)  8000 samples/s  sound on");
+  f.ended = true;
+  f.note = "picture saved";
+  EXPECT_EQ(
+      platform::StripLine(StripTextOf(f)),
+      "VOICE.VOC  0:05.7 / 0:11.4 (50%)  8000 samples/s  sound on  end of data  picture saved");
+  EXPECT_EQ(platform::StripLine(StripTextOf(Stream(1000))), "standard input  0:01.0  full speed");
+  EXPECT_EQ(platform::StripLine(StripTextOf(StripFacts{})), "");
+}
+
+}  // namespace

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/hosts/strip/picture_name.h"
-#include "platform/hosts/strip/seek_steps.h"
 #include "tools/png/indexed_png.h"
 
 namespace platform {
@@ -17,11 +16,6 @@ namespace {
 constexpr int64_t kRefreshNs = 100'000'000;  // the clock's tenths
 constexpr int64_t kNoteNs = 6'000'000'000;
 
-int64_t FileSize(int handle) {
-  struct stat st;
-  return fstat(handle, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-}
-
 }  // namespace
 
 void DesktopStrip::Attach(const HostFacts& facts, int64_t now) {
@@ -30,47 +24,20 @@ void DesktopStrip::Attach(const HostFacts& facts, int64_t now) {
   window_.SetHandIn(this);
 }
 
-void DesktopStrip::InputBegins(bool regular, int64_t now) {
-  regular_ = regular;
-  handle_ = -1;
-  ended_ = false;
-  began_ns_ = now;
-  next_refresh_ns_ = 0;
-}
-
-void DesktopStrip::SeekableInput(int handle) {
-  handle_ = handle;
-}
-
 void DesktopStrip::Forget() {
-  regular_ = false;
-  handle_ = -1;
-  ended_ = false;
-  unread_ = 0;
+  input_.Forget();
   pointer_seek_.reset();
   next_refresh_ns_ = 0;
-}
-
-int64_t DesktopStrip::Position() const {
-  if (handle_ < 0) return 0;
-  const off_t at = lseek(handle_, 0, SEEK_CUR);
-  return at < 0 ? 0 : static_cast<int64_t>(at) - unread_;
 }
 
 StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
   StripFacts f;
   f.source_known = facts.source_known;
   f.name = facts.name;
-  f.regular = regular_ && handle_ >= 0;
-  if (f.regular) {
-    f.size = FileSize(handle_);
-    f.position = Position();
-  }
-  f.elapsed_ms = began_ns_ > 0 ? (now - began_ns_) / 1'000'000 : 0;
+  input_.Fill(f, now);
   f.pace = facts.pace;
   f.live = facts.live;
   f.sound = facts.sound;
-  f.ended = ended_;
   f.waiting = facts.waiting;
   if (now < note_until_ns_) f.note = note_;
   return f;
@@ -80,17 +47,13 @@ void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
   if (pointer_seek_) {
     const double fraction = *pointer_seek_;
     pointer_seek_.reset();
-    if (regular_ && handle_ >= 0) SeekTo(SeekToFraction(fraction, FileSize(handle_)), facts, now);
-    return;  // SeekTo refreshed
+    input_.SeekToFraction(fraction);
+    force = true;
   }
   if (!force && now < next_refresh_ns_) return;
   next_refresh_ns_ = now + kRefreshNs;
   StripText text = StripTextOf(FactsOf(facts, now));
-  const bool same = drawn_ && text.name == shown_text_.name &&
-                    text.position == shown_text_.position && text.bar == shown_text_.bar &&
-                    text.pace == shown_text_.pace && text.sound == shown_text_.sound &&
-                    text.state == shown_text_.state && text.hint == shown_text_.hint;
-  if (same) return;
+  if (drawn_ && text == shown_text_) return;
   DrawStrip(text, image_);
   shown_text_ = std::move(text);
   drawn_ = true;
@@ -103,20 +66,13 @@ void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {
   window_.SetStrip(shown_ ? &image_ : nullptr);
 }
 
-void DesktopStrip::SeekTo(int64_t offset, const HostFacts& facts, int64_t now) {
-  if (lseek(handle_, static_cast<off_t>(offset), SEEK_SET) >= 0) ended_ = false;
-  Refresh(facts, now, true);
-}
-
 void DesktopStrip::SeekSeconds(int seconds, const HostFacts& facts, int64_t now) {
-  if (!regular_ || handle_ < 0) {
+  if (!input_.seekable()) {
     Note(facts.source_known ? "no seeking in a stream" : "no file yet", facts, now);
     return;
   }
-  const Pace pace = facts.pace == kFullPace ? kFilePace : facts.pace;
-  const off_t at = lseek(handle_, 0, SEEK_CUR);
-  if (at < 0) return;
-  SeekTo(SeekBy(static_cast<int64_t>(at), seconds * pace, FileSize(handle_)), facts, now);
+  input_.SeekSeconds(seconds, facts.pace);
+  Refresh(facts, now, true);
 }
 
 void DesktopStrip::SavePicture(const Framebuffer& fb, const HostFacts& facts, int64_t now) {
@@ -154,7 +110,7 @@ std::optional<std::string> DesktopStrip::TakeDrop() {
 }
 
 void DesktopStrip::StripPointer(double x, double y, bool drag) {
-  if (!regular_ || handle_ < 0) return;
+  if (!input_.seekable()) return;
   // A drag seeks only when it began on the bar.
   if (!drag) dragging_ = kStripBarTarget.Holds(x, y);
   if (!dragging_) return;

@@ -15,6 +15,7 @@
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/strip/file_drop.h"
 #include "platform/hosts/strip/strip_image.h"
+#include "platform/hosts/strip/strip_input.h"
 #include "platform/hosts/strip/strip_text.h"
 
 namespace platform {
@@ -41,16 +42,8 @@ class DesktopStrip final : public WindowHandIn {
   // pointer and drops come here.
   void Attach(const HostFacts& facts, int64_t now);
 
-  // The samples' first read: from `regular`; seeking is offered once the handle is known.
-  void InputBegins(bool regular, int64_t now);
-  void SeekableInput(int handle);
-  // Each read of the samples: n bytes (0: the end of the data); then each sample the program
-  // takes from them, or none once the data has ended.
-  void SamplesRead(int n) { unread_ = n > 0 ? n : 0; }
-  void SampleTaken(bool ended) {
-    ended_ = ended;
-    if (!ended && unread_ > 0) --unread_;
-  }
+  // The source of the samples, as the host's markers tell it (strip_input.h).
+  StripInput& input() { return input_; }
   // A fresh run: nothing of the last one's input is kept.
   void Forget();
 
@@ -75,8 +68,6 @@ class DesktopStrip final : public WindowHandIn {
 
  private:
   StripFacts FactsOf(const HostFacts& facts, int64_t now) const;
-  int64_t Position() const;  // the bytes the program has taken
-  void SeekTo(int64_t offset, const HostFacts& facts, int64_t now);
 
   SdlWindow& window_;
   StripImage image_;
@@ -86,11 +77,7 @@ class DesktopStrip final : public WindowHandIn {
   std::string start_folder_;
   int64_t next_refresh_ns_ = 0;
 
-  bool regular_ = false;
-  int handle_ = -1;  // the regular file's, while it can be seeked
-  bool ended_ = false;
-  int unread_ = 0;  // bytes of the program's last read it has not taken yet
-  int64_t began_ns_ = 0;
+  StripInput input_;
 
   std::string note_;
   int64_t note_until_ns_ = 0;

@@ -19,12 +19,14 @@
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/desktop_strip.h"
+#include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
 #include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
 #include "platform/hosts/real/text_view.h"
+#include "platform/hosts/real/window_connection.h"
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {
@@ -69,11 +71,11 @@ class RealHost final : public Host {
   void LoopStarts() override { loop_started_ = true; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
-  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.SamplesRead(n); }
+  void SeekableInput(int handle) override { strip_.input().SeekableInput(handle); }
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.input().SamplesRead(n); }
   void SampleTaken(uint8_t sample, bool ended) override {
     sound_.SampleTaken(sample, ended);
-    strip_.SampleTaken(ended);
+    strip_.input().SampleTaken(ended);
   }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
@@ -90,6 +92,15 @@ class RealHost final : public Host {
   void WaitEnded(int64_t now);
   void ShowTitle();
 
+  // The waits (real_host_wait.cpp). Blocks once until the first of: an event of the window, a
+  // key, data on data_fd (-1: none), a signal, deadline_ns, the frame due (frame_slack_ns after
+  // its slot), the sound's need; then takes what came.
+  Woken WaitForAny(int64_t deadline_ns, int data_fd = -1, int64_t frame_slack_ns = 0);
+  // The same without waiting: what has come.
+  void LookForEvents();
+  void TakeEvents(const Woken& woken);
+  void ReadTerminal();  // the terminal's keys, and what they tell of the terminal
+
   // The pace (real_host_pace.cpp).
   void KeepPace();
   void SleepUntil(int64_t deadline);
@@ -101,6 +112,8 @@ class RealHost final : public Host {
   void TakeDrop(const std::string& path);
 
   SdlWindow window_;
+  WindowConnection connection_;   // the window's, for the waits
+  bool terminal_closed_ = false;  // hung up: no more waits on it
   DesktopStrip strip_{window_};
   bool loop_started_ = false;  // the acquisition loop has begun: the prompt is over
   TextView text_view_;

@@ -15,6 +15,7 @@
 #include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
+#include "platform/hosts/real/x11_visibility.h"
 
 namespace platform {
 
@@ -146,6 +147,7 @@ bool SdlWindow::OpenHeld() {
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   SetWindowIcon(window_);
   WatchX11Window(window_);
+  WatchX11Visibility(window_);
   full_screen_.Attach(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
@@ -157,6 +159,7 @@ bool SdlWindow::OpenHeld() {
 void SdlWindow::Close() {
   full_screen_.Detach();
   UnwatchX11Window();
+  UnwatchX11Visibility();
   texture_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -186,7 +189,14 @@ void SdlWindow::Present(const Framebuffer& fb) {
 void SdlWindow::Redraw() {
   if (!IsOpen()) return;
   whole_due_ = true;
-  Draw(nullptr);
+  // Drawn whole once seen again.
+  if (Seen()) Draw(nullptr);
+}
+
+bool SdlWindow::Seen() const {
+  if (!IsOpen()) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0 && !X11WindowCovered();
 }
 
 void SdlWindow::Draw(const ChangedRows* changed) {

@@ -58,6 +58,9 @@ class SdlWindow {
   // Window gone and SDL video shut; safe to call when already closed.
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Open, mapped, not minimised and not wholly covered: what it is sent can be seen. A window
+  // not seen is sent nothing (its host presents nothing to it), and is drawn whole once seen.
+  bool Seen() const;
 
   // Shows the framebuffer now. Only the rows of bands marked drawn (fb.BandDrawn) are looked
   // at, and of those only the rows that differ from the frame shown are converted and sent,

@@ -11,7 +11,7 @@ namespace {
 // How far the loop may run ahead of the device: the picture leads the sound by about this
 // much and the device's buffer, and the loop may stall this long (a busy machine) before the
 // device runs short. The device takes a buffer at a time, so the queue holds one beyond this.
-constexpr int64_t kQueueNs = 40 * kMs;
+constexpr int64_t kQueueNs = 20 * kMs;
 // While a device switched off fades out, the host looks at it this often.
 constexpr int64_t kClosingLookNs = 10 * kMs;
 

@@ -29,6 +29,8 @@ class TerminalReader {
   // The same without the Enter (a name dropped at the prompt, for the user to confirm).
   void Type(std::string_view text);
   bool TypingAhead() const { return !typed_ahead_.empty(); }
+  // When a lone Esc counts as Esc, unless more of a sequence comes first (0: none waits).
+  int64_t EscDeadlineNs() const { return esc_deadline_ns_; }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
   // Whether one of the program's Alt commands came as the letter with its eighth bit set, in

@@ -47,6 +47,24 @@ std::string PositionText(const StripFacts& facts) {
   return TimeAt(facts.position, facts.pace) + " / " + TimeAt(facts.size, facts.pace);
 }
 
+std::string StripLine(const StripText& text) {
+  std::string line;
+  auto add = [&line](const std::string& part) {
+    if (part.empty()) return;
+    if (!line.empty()) line += "  ";
+    line += part;
+  };
+  add(text.name);
+  std::string position = text.position;
+  if (text.bar) position += " (" + std::to_string(static_cast<int>(*text.bar * 100)) + "%)";
+  add(position);
+  add(text.pace);
+  add(text.sound);
+  add(text.state);
+  if (text.hint != kStripHint) add(text.hint);
+  return line;
+}
+
 StripText StripTextOf(const StripFacts& facts) {
   StripText text;
   text.hint = facts.note.empty() ? std::string(kStripHint) : std::string(facts.note);

@@ -35,6 +35,7 @@ struct StripText {
   std::string sound;
   std::string state;  // "end of data", "waiting for data" or empty
   std::string hint;   // the host keys, or the note in their place
+  bool operator==(const StripText&) const = default;
 };
 
 inline constexpr std::string_view kStripHint =
@@ -47,5 +48,9 @@ std::string ClockText(int64_t tenths);
 std::string PositionText(const StripFacts& facts);
 
 StripText StripTextOf(const StripFacts& facts);
+
+// The strip as one line of text (the page's strip): its parts apart by two blanks, the bar as
+// the percentage of the file, the page's note in the hint's place (the page lists its keys).
+std::string StripLine(const StripText& text);
 
 }  // namespace platform
