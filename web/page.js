@@ -88,6 +88,8 @@ function showGraphics(on) {
   if (on && !picture.context) return false;
   $('picture').hidden = !on;
   $('text-screen').hidden = on;
+  // A hidden cursor's blink would still cost the page a style pass twice a second.
+  textScreen.blink(!on);
   if (on) sawGraphics = true;
   fit();
   return true;
@@ -140,13 +142,13 @@ const page = {
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices, firstRow, rows) {
+  present(memory, at, firstRow, rows) {
     // A hidden tab draws nothing; the picture comes whole when it shows again.
     if (document.hidden) {
       pictureOwed = true;
       return;
     }
-    picture.present(indices, firstRow, rows);
+    picture.present(memory, at, firstRow, rows);
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },

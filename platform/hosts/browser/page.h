@@ -20,9 +20,9 @@ void lumatrel_page_text(const char* bytes, int count);
 // Which screen shows: the picture (1) or the text screen (0). Returns 0 when the page has no
 // canvas to draw on.
 int lumatrel_page_show_graphics(int on);
-// Shows the 640x480 palette indices on the canvas: rows first_row .. first_row + rows - 1
-// changed, the others are as last shown.
-void lumatrel_page_present(const uint8_t* pixels, int first_row, int rows);
+// Shows the 640x480 picture on the canvas, as RGBA bytes (4 a pixel, row by row): rows
+// first_row .. first_row + rows - 1 changed, the others are as last shown.
+void lumatrel_page_present(const uint8_t* rgba, int first_row, int rows);
 
 // The microphone as standard input: asked for once, on the first wait for data. Readable: data
 // has come, or the stream has ended (refused, absent, stopped).

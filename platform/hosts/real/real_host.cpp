@@ -66,6 +66,9 @@ bool RealHost::Start() {
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  // A source that keeps its own time is followed; a wait for it says how to end it.
+  pace_.FollowLiveSources();
+  title_.SayBreakEndsWait();
   if (char* folder = getcwd(nullptr, 0)) {
     strip_.SetStartFolder(folder);
     std::free(folder);
@@ -241,36 +244,6 @@ void RealHost::CloseGraphics() {
   sound_.Close();
   connection_.Forget();
   window_.Close();
-}
-
-void RealHost::WaitReadable(int fd) {
-  constexpr int64_t kNoticeWaitNs = 500 * kMs;
-  int64_t started = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int r = ::poll(&p, 1, 0);
-    if (r > 0 || (r < 0 && errno != EINTR)) break;
-    int64_t now = NowNs();
-    if (started == 0) started = now;
-    if (!title_.waiting_for_data() && now - started > kNoticeWaitNs) {
-      // A silent pipe: the title says why nothing moves.
-      title_.SetWaitingForData(true);
-      ShowTitle();
-    }
-    // Nothing yet: show the picture and keep the window answering while the data comes.
-    PresentIfDue(now, frames_.Slack());
-    sound_.Waiting();
-    pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
-    ::poll(both, 2, window_.IsOpen() ? 2 : 10);
-    PumpAll(0);
-    if (BreakRaised()) break;  // the caller ends the program on it
-  }
-  if (started == 0) return;
-  if (title_.waiting_for_data()) {
-    title_.SetWaitingForData(false);
-    ShowTitle();
-  }
-  pace_.pacer().Restart(NowNs());
 }
 
 void RealHost::ShowTitle() {

@@ -77,6 +77,7 @@ class RealHost final : public Host {
     sound_.SampleTaken(sample, ended);
     strip_.input().SampleTaken(ended);
   }
+  void SourceRefilled(const SourceRefill& refill) override;
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -104,6 +105,11 @@ class RealHost final : public Host {
   // The pace (real_host_pace.cpp).
   void KeepPace();
   void SleepUntil(int64_t deadline);
+
+  // The wait for data and the live source's pace (real_host_data_wait.cpp).
+  bool MayShowDuringDataWait() const;
+  void LookAtSource(int64_t now);
+  void PlayingPaceChanged(int64_t now);
 
   // The strip (real_host_strip.cpp).
   HostFacts StripFacts() const;
@@ -133,6 +139,11 @@ class RealHost final : public Host {
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
                        [this](HostKey key) { OnStripKey(key); }};
+
+  int64_t passes_ = 0;       // passes started
+  int live_fd_ = -1;         // the stream last refilled...
+  int64_t refill_got_ = 0;   // ...with this many bytes...
+  int64_t refill_pass_ = 0;  // ...in this pass
 };
 
 }  // namespace platform

@@ -6,12 +6,14 @@
 namespace platform {
 
 void RealHost::PassStarts() {
+  ++passes_;
   loop_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }
 
 void RealHost::KeepPace() {
   const int64_t now = NowNs();
+  if (pace_.look_at_ns() != 0 && now >= pace_.look_at_ns()) LookAtSource(now);
   const int64_t paced = pace_.pacer().WaitNs(now);
   // While sound plays the device's queue is the clock.
   const int64_t wait = sound_.on() ? sound_.WaitNs() : paced;
