@@ -10,6 +10,7 @@ import shlex
 import subprocess
 import sys
 import time
+import unittest
 
 from harness import config, processes, sound_server, window
 from harness.case import E2ECase
@@ -76,6 +77,10 @@ def stretches_missing(heard, content):
 class SoundServerTest(E2ECase):
     @classmethod
     def setUpClass(cls):
+        # The sound takes no part in how the window presents: heard once, on the first pass of
+        # the suite, not again on the GPU path.
+        if os.environ.get("LUMATREL_PRESENT") == "texture":
+            raise unittest.SkipTest("the sound does not depend on the presenting path")
         if not sound_server.available():
             raise AssertionError("pulseaudio and parec are needed (scripts/install-deps.sh test)")
         super().setUpClass()
