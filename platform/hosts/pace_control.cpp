@@ -13,6 +13,12 @@ Pace PaceControl::playing() const {
   return following() ? live_.pace() : current();
 }
 
+Pace PaceControl::steady() const {
+  if (!following()) return current();
+  if (live_.kind() == LivePace::Kind::kDump || live_.shown_rate() == 0) return kFilePace;
+  return live_.shown_rate();
+}
+
 bool PaceControl::Step(HostKey key, int64_t now) {
   // The live rung is there for sources that keep their own time.
   const bool live = live_rung_ && choice_.source_known() && !regular_;
@@ -36,9 +42,9 @@ bool PaceControl::Refilled(const LivePace::Refill& refill) {
   return playing() != before;
 }
 
-bool PaceControl::Looked(int64_t pending, int64_t buffered) {
+bool PaceControl::Looked(int64_t pending, int64_t buffered, bool ended) {
   const Pace before = playing();
-  live_.Looked(pending, buffered);
+  live_.Looked(pending, buffered, ended);
   return playing() != before;
 }
 

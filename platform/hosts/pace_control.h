@@ -32,6 +32,9 @@ class PaceControl {
   bool source_known() const { return choice_.source_known(); }
   // What the loop runs at: the choice, or while following a live source the pace it needs.
   Pace playing() const;
+  // A steady rate for what plays in time (the sound): the choice, or the rate a live source's
+  // data arrive at (the file pace until it is known).
+  Pace steady() const;
 
   // Following live sources (live_pace.h): a source that keeps its own time starts on the live
   // rung, one above full, unless a pace was given. Before the first read.
@@ -41,7 +44,7 @@ class PaceControl {
   // (due at look_at_ns(), 0: none). True when the pace to play at has changed.
   bool Refilled(const LivePace::Refill& refill);
   int64_t look_at_ns() const { return following() ? live_.look_at_ns() : 0; }
-  bool Looked(int64_t pending, int64_t buffered);
+  bool Looked(int64_t pending, int64_t buffered, bool ended);
   Pacer& pacer() { return pacer_; }
   // What the title says of the pace and the source.
   TitleFacts Facts() const;

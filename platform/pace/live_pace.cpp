@@ -108,9 +108,9 @@ void LivePace::Refilled(const Refill& refill) {
   ShowRate();
 }
 
-void LivePace::Looked(int64_t pending, int64_t buffered) {
+void LivePace::Looked(int64_t pending, int64_t buffered, bool ended) {
   look_at_ns_ = 0;
-  if (pending < 0 || IsFull(pending, look_capacity_)) {
+  if (pending < 0 || ended || IsFull(pending, look_capacity_)) {
     // Full again at once: the writer waits on the reader.
     kind_ = Kind::kDump;
     pace_ = kFilePace;

@@ -8,7 +8,8 @@
 // A dump (a converter, `cat file |`) is no live source: it fills the pipe as fast as it is read,
 // so its "arrival rate" is only ever the reader's own. Rule: a refill that finds the pipe full is
 // followed by a look at the pipe a little later; full again by then, the writer is waiting on
-// the reader, and the source plays at the file pace. A source that ends before it is ever
+// the reader, and the source plays at the file pace; so it does when the writer has finished by
+// then (it wrote all it had as fast as the pipe took it). A source that ends before it is ever
 // followed (a short file through `cat`, all in the pipe at once) is a dump too. A dump that
 // leaves the pipe empty once (the read had to wait) is followed from then on.
 //
@@ -56,9 +57,9 @@ class LivePace {
 
   // At each refill of the read buffer (which is then the bytes to play until the next).
   void Refilled(const Refill& refill);
-  // The look at the source that look_at_ns() asked for: what it holds now, and how much of the
-  // last refill is still to be played.
-  void Looked(int64_t pending, int64_t buffered);
+  // The look at the source that look_at_ns() asked for: what it holds now, how much of the
+  // last refill is still to be played, and whether its writer has gone since.
+  void Looked(int64_t pending, int64_t buffered, bool ended = false);
 
   // The pace to play at from now (passes a second).
   Pace pace() const { return pace_; }

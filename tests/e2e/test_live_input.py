@@ -7,6 +7,7 @@ title and is followed by the source's own rate again."""
 import os
 import re
 import shlex
+import subprocess
 import time
 
 from Xlib import X, display as xdisplay
@@ -214,4 +215,53 @@ class DumpTest(LiveInputCase):
         (t0, w0, _), (t1, w1, _) = writes[0], writes[-1]
         rate = (w1 - w0) / (t1 - t0)
         self.assertAlmostEqual(rate, 8000, delta=800, msg=f"the dump played at {rate:.0f}/s")
+        self.quit(run)
+
+
+class ReadmeCommandsTest(LiveInputCase):
+    """The README's live-input commands as written, the program's path aside: a recorder (a
+    fake arecord here, as no sound card need exist, writing what arecord writes with its usual
+    periods) and a converter (sox)."""
+
+    def readme_command(self, tool):
+        with open(config.REPO / "README.md") as f:
+            for line in f:
+                if line.startswith(tool + " ") and line.rstrip().endswith("| build/lumatrel"):
+                    return line.rstrip()[:-len("| build/lumatrel")].rstrip()
+        self.fail(f"no '{tool} ... | build/lumatrel' line in the README")
+
+    def start_command(self, feeder):
+        run = self.start(feeder=feeder)
+        self.wait_prompt(run)
+        run.pane.key("Enter")
+        self.wid = self.wait_window(run)
+        return run
+
+    def test_the_recorder_command(self):
+        fake = os.path.join(self.work, "bin")
+        os.mkdir(fake)
+        self.log_path = os.path.join(self.work, "feed.log")
+        with open(os.path.join(fake, "arecord"), "w") as f:
+            # 8000 samples/s in periods of 1000: arecord's own with -r 8000 and no --period-time.
+            f.write(f"#!/bin/sh\nexec {shlex.quote(config.PYTHON)} {shlex.quote(FEED)} "
+                    f"{shlex.quote(self.log_path)} --rate 8000 --chunk-ms 125\n")
+        os.chmod(os.path.join(fake, "arecord"), 0o755)
+        command = self.readme_command("arecord")
+        run = self.start_command(f"PATH={shlex.quote(fake)}:\"$PATH\" {command}")
+        self.wait_title(following(8000), "the recorder")
+        self.assert_sine_shown(3, "the recorder")
+        self.quit(run)
+
+    def test_the_converter_command(self):
+        # voice.wav: ten seconds of a tone whose period is 25 samples at 8000 a second.
+        wav = os.path.join(self.work, "voice.wav")
+        subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "16", wav,
+                        "synth", "10", "sine", "320", "vol", "0.78"], check=True)
+        command = self.readme_command("sox")
+        run = self.start_command(command)
+        self.wait_title(lambda t: t == TITLE + "live (a dump), 8000 samples/s (Ctrl+F11/F12)",
+                        "the converter")
+        # Played at 8000 a second, not in a flash: after three seconds it still plays the tone.
+        time.sleep(3)
+        self.assert_sine_shown(3, "the converter")
         self.quit(run)

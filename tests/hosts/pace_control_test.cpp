@@ -65,6 +65,7 @@ TEST(PaceControl, FollowsALiveSourceOnTheRungAboveFull) {
   }
   EXPECT_NEAR(static_cast<double>(pace.playing()), 8000 / platform::LivePace::kSpreadShare, 100);
   EXPECT_EQ(pace.Facts().live_rate, 8000);
+  EXPECT_EQ(pace.steady(), 8000) << "the sound's rate is the arrival rate";
   // Down the ladder from the rate followed, and back up through full to live.
   EXPECT_TRUE(pace.Step(HostKey::kSlower, 1));
   EXPECT_EQ(pace.current(), 4000);

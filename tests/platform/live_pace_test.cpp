@@ -129,7 +129,7 @@ Reading Simulate(const std::vector<Write>& writes, int64_t start_ns, int64_t end
       offset += refill.got - left;
       run.played.push_back({look, offset});
       deliver(look);
-      run.pace.Looked(pipe, left);
+      run.pace.Looked(pipe, left, closes && next == writes.size() && held_back == 0);
       pace = run.pace.pace();
       t = look;
       empty_at = t + left * kSecondNs / pace;
@@ -252,21 +252,23 @@ TEST(LivePace, DumpPlaysAtTheFilePace) {
     std::string name;
     int64_t capacity;
     int64_t from_ms;  // the writer's first bytes come this long after the first read began
+    int64_t bytes = 500'000;
   } cases[] = {
       {"a pipe of 64 KiB", 65536, 0},
       {"a pipe of one page", 4096, 0},
       {"1 MiB", 1 << 20, 0},
       {"a pipe of one page, the first read waiting for the writer", 4096, 50},
       {"64 KiB, the first read waiting for the writer", 65536, 50},
+      {"64 KiB, the rest in the pipe and the writer gone by the look", 65536, 0, 80'000},
   };
   for (const auto& c : cases) {
-    Reading run = Simulate({}, 0, 30 * kSecondNs, 500'000, c.capacity, true, c.from_ms * kMsNs);
+    Reading run = Simulate({}, 0, 30 * kSecondNs, c.bytes, c.capacity, true, c.from_ms * kMsNs);
     EXPECT_EQ(run.pace.kind(), LivePace::Kind::kDump) << c.name;
     EXPECT_EQ(run.pace.pace(), kFilePace) << c.name;
     // Played at the file pace from the start: a dump found full waits for the look at the
     // file pace; one that came into an empty pipe races for one look's time at most.
-    const double played = static_cast<double>(run.PlayedBy(20 * kSecondNs));
-    EXPECT_NEAR(played / 20, 8000, 800) << c.name;
+    const double played = static_cast<double>(run.PlayedBy(8 * kSecondNs));
+    EXPECT_NEAR(played / 8, 8000, 800) << c.name;
     if (c.from_ms == 0) {
       for (const auto& refill : run.refills) EXPECT_EQ(refill.pace, kFilePace) << c.name;
     }

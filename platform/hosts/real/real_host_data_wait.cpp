@@ -91,7 +91,7 @@ void RealHost::SourceRefilled(const SourceRefill& refill) {
 void RealHost::LookAtSource(int64_t now) {
   // One pass takes one byte; the program's own buffer holds at most one read of them.
   const int64_t buffered = std::max<int64_t>(refill_got_ - (passes_ - refill_pass_), 0);
-  if (pace_.Looked(SourcePending(live_fd_), buffered)) {
+  if (pace_.Looked(SourcePending(live_fd_), buffered, SourceEnded(live_fd_))) {
     PlayingPaceChanged(now);
   } else {
     ShowTitle();

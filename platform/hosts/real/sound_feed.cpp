@@ -46,7 +46,7 @@ void SoundFeed::Idle() {
 // The rate the sound plays at: the pace's, the ladder's top for full, and the device's highest
 // where the device takes less.
 bool SoundFeed::Start(PaceControl& pace_control) {
-  const Pace pace = pace_control.playing();
+  const Pace pace = pace_control.steady();
   const Pace wanted = pace == kFullPace ? TopRung() : pace;
   Pace rate = device_.IsOpen() ? device_.rate() : wanted;
   // A device still fading out after F12 plays on; one for another pace is opened anew.
