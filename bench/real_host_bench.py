@@ -35,6 +35,9 @@ from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
 PROMPT = re.compile(rb"FENRO\.VOC\)(?: |\x1b\[\d+;\d+H)>")
 LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
 PIPE_BYTES = 50_000_000
+# The long recording: the headless program flat out reads some 15 million samples a second, and
+# a measurement takes 4 s of it.
+LONG_BYTES = 200_000_000
 KEYS_PER_SETTING = 100
 # The mode row's value ("Stereo" / "Mono") on the 640x480 screen: only RefreshStatus draws
 # there, and M changes it. Small, so that each look at it costs little.
@@ -293,13 +296,13 @@ def idle_cpu(pid, seconds=5.0, xserver=None):
 
 
 def long_recording(build, recording):
-    """The recording repeated to PIPE_BYTES, beside the build: longer than any measurement."""
+    """The recording repeated to LONG_BYTES, beside the build: longer than any measurement."""
     long_path = os.path.join(build, LONG_NAME)
-    if not os.path.exists(long_path) or os.path.getsize(long_path) < PIPE_BYTES:
+    if not os.path.exists(long_path) or os.path.getsize(long_path) < LONG_BYTES:
         with open(recording, "rb") as f:
             voice = f.read()
         with open(long_path, "wb") as f:
-            f.write(voice * (PIPE_BYTES // len(voice) + 1))
+            f.write(voice * (LONG_BYTES // len(voice) + 1))
     return long_path
 
 
