@@ -10,8 +10,8 @@
 
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
-#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
@@ -247,9 +247,10 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
   std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)>> rects;
   for (int i = 0; i < changed->count; ++i) {
     const RowRun run = changed->runs[i];
-    PaintRows(surface, fit, palette_, shown_, run.first, run.end);
-    rects[i] = SDL_Rect{fit.left, fit.top + run.first * fit.scale, fit.w,
-                        (run.end - run.first) * fit.scale};
+    // Only the columns that changed: the display copies what it is sent.
+    PaintRows(surface, fit, palette_, shown_, run.first, run.end, run.left, run.right);
+    rects[i] = SDL_Rect{fit.left + run.left * fit.scale, fit.top + run.first * fit.scale,
+                        (run.right - run.left) * fit.scale, (run.end - run.first) * fit.scale};
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), changed->count);
