@@ -43,7 +43,6 @@ let microphone = null;
 let sawGraphics = false;
 let startName = null;  // to type at the next prompt, and Enter
 let complaints = [];   // the page's address, as the program read it
-let pictureOwed = false;  // the tab was hidden while the picture changed
 const sound = new PageSound((text) => say(text));
 
 function say(text) {
@@ -119,10 +118,17 @@ function fit() {
 new ResizeObserver(fit).observe(screenBox);
 window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
+// The program's picture in its memory is current whatever was drawn: on the tab's return it
+// goes on the canvas whole, a run that ended meanwhile included.
+let owedPicture = null;
 document.addEventListener('visibilitychange', () => {
-  if (!document.hidden && pictureOwed && program && running) {
-    pictureOwed = false;
-    program._lumatrel_present_all();
+  if (!document.hidden && owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = null;
+    if (memory.buffer.byteLength > 0) {
+      picture.present(memory, at, 0, 480);
+      ++lumatrel.frames;
+    }
   }
   showStrip();
 });
@@ -145,7 +151,7 @@ const page = {
   present(memory, at, firstRow, rows) {
     // A hidden tab draws nothing; the picture comes whole when it shows again.
     if (document.hidden) {
-      pictureOwed = true;
+      owedPicture = { memory, at };
       return;
     }
     picture.present(memory, at, firstRow, rows);
@@ -194,6 +200,11 @@ const ENDINGS = {
 
 function finish(code, ending) {
   running = false;
+  // The program's memory is its own no longer once it returns: the owed picture is kept here.
+  if (owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = { memory: memory.slice(at, at + 640 * 480 * 4), at: 0 };
+  }
   pendingWait = null;
   if (microphone) microphone.stop();
   if (sound.on) sound.stop();
@@ -227,7 +238,7 @@ function start() {
   titleText = '';
   stripFromProgram = false;
   complaints = [];
-  pictureOwed = false;
+  owedPicture = null;
   sawGraphics = false;
   textScreen.reset();
   picture.clear();
