@@ -72,6 +72,10 @@ class Host {
   // name it was opened by (empty for standard input); `regular` tells a regular file, which
   // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
+  // Right after InputBegins, for a regular file the file services opened: its handle. The host
+  // may move its position from inside its own calls (never during a read), to the start of one
+  // of the program's 128-byte reads: seeking.
+  virtual void SeekableInput(int /*handle*/) {}
   // After each successful read of the samples: the bytes it brought (n may be 0, the end).
   virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
   // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with

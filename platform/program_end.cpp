@@ -23,6 +23,22 @@ const char* EndingName(Ending ending) {
   return "quit";
 }
 
+RunEnd RunProgram(void (*entry)()) {
+  RunEnd end;
+  try {
+    entry();
+    end.ended = EndingName(Ending::kNormal);
+    end.by_program = true;
+  } catch (const ProgramExit& exit) {
+    end.by_program = true;
+    end.code = exit.code;
+    end.ended = EndingName(exit.ending);
+  } catch (const HostStop& stop) {
+    end.ended = stop.reason == HostStop::Reason::kPasses ? "passes" : "waiting";
+  }
+  return end;
+}
+
 void ProgramEnd(int code, Ending ending) {
   throw ProgramExit{code, ending};
 }

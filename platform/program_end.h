@@ -1,7 +1,11 @@
 // Every way the program ends (normal end, run-time error exit, break, graphics failure) leaves
-// through one mechanism: a ProgramExit thrown to the entry's caller, which restores the host and
-// returns the code. Tests and the replay tool survive every ending this way.
+// through one mechanism: a ProgramExit thrown to RunProgram, which tells the entry how the run
+// ended; the entry then restores its host. A host that runs a script (the headless host, the page
+// in its tests) may end a run itself with a HostStop the same way. Tests and the replay tool
+// survive every ending.
 #pragma once
+
+#include <string>
 
 #include "platform/platform.h"
 
@@ -24,14 +28,20 @@ const char* EndingName(Ending ending);
 // The platform's own endings (the break, graphics that did not start, a closed window).
 [[noreturn]] void ProgramEnd(int code, Ending ending);
 
-// Runs the program entry and returns the exit code of whichever ending it took.
-inline int RunProgram(void (*entry)()) {
-  try {
-    entry();
-    return 0;
-  } catch (const ProgramExit& end) {
-    return end.code;
-  }
-}
+// Thrown by a host when its script ends the run (not the program): the pass limit, or nothing
+// left to type.
+struct HostStop {
+  enum class Reason { kPasses, kWaiting } reason;
+};
+
+// How a run ended.
+struct RunEnd {
+  std::string ended;        // quit, error, break, graphics (the program's own), passes, waiting
+  int code = 0;             // the program's exit code; 0 when the host ended the run
+  bool by_program = false;  // the program ended itself
+};
+
+// Runs the program entry on the installed host until one of its endings or the host's stop.
+RunEnd RunProgram(void (*entry)());
 
 }  // namespace platform

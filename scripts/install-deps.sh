@@ -39,6 +39,8 @@ test_pkgs=(
   pulseaudio pulseaudio-utils pipewire
   # the package's own test
   desktop-file-utils
+  # lumatrel --render (FFmpeg's libraries) and the tools that check its videos
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
 )
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
 bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)

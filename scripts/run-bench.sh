@@ -128,6 +128,21 @@ else
     /usr/bin/python3 bench/real_host_bench.py --desktops "$build" "$recording" "$summary"
 fi
 
+# The render to a video file: a minute of the recording, H.264 and AAC, 60 fps, 1280x960; the
+# median of three renders (BENCH_RENDER_RUNS), each in real seconds.
+echo
+if [ -x "$build/lumatrel_render_bench" ]; then
+  echo "== render: a minute of the recording to H.264/AAC, 60 fps, 1280x960 ($(nproc) cores)"
+  "$build/lumatrel_render_bench" --recording="$recording" \
+    --benchmark_repetitions="${BENCH_RENDER_RUNS:-3}" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v out="$summary" '
+      $1 ~ /^"BM_RenderMinute/ && $1 !~ /_(mean|median|stddev|cv)"$/ { printf "  one render: %.2f s\n", $3 }
+      $1 ~ /_median"$/ { printf "  median: %.2f s, %.1fx real time\n", $3, 60 / $3
+        printf "render_minute_seconds %.3f\n", $3 >> out }'
+else
+  echo "== render: skipped (built without FFmpeg's libraries)"
+fi
+
 # Every target beside its figure, from what the steps above wrote.
 value() { awk -v k="$1" '$1 == k {v = $2} END {print v}' "$summary"; }
 verdict() {  # NAME VALUE OP LIMIT UNIT
@@ -151,5 +166,6 @@ verdict "full pace real/headless, 1280x1024 desktop" "$(value full_ratio_1280x10
 verdict "full pace real/headless, 3840x2160 desktop" "$(value full_ratio_3840x2160_surface)" ">=" 0.8 ""
 verdict "CPU at the default pace, 1280x960 window" "$(value default_cpu_1280x1024_surface)" "<" 3 "%"
 verdict "CPU at the default pace, 2560x1920 window" "$(value default_cpu_3840x2160_surface)" "<" 8 "%"
+verdict "render of a minute (60 fps, 1280x960)" "$(value render_minute_seconds)" "<" 10 "s"
 echo "  callgrind: $(value program_instructions_per_pass) instructions per pass (floor $(value floor_instructions_per_pass))"
 echo "  (figures: $summary, $build/bench.json)"

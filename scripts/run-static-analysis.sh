@@ -28,7 +28,7 @@ checks=(
   -bugprone-implicit-widening-of-multiplication-result -bugprone-misplaced-widening-cast
   -cert-err33-c -cert-err52-cpp -cert-dcl50-cpp -cert-err58-cpp
 )
-sources="^$PWD/(app|controls|display|platform|tools)/"
+sources="^$PWD/(app|controls|display|entry|platform|tools)/"
 
 echo "== static analysis (clang-tidy)"
 [ -f "$tree/compile_commands.json" ] || cmake -S . -B "$tree" >/dev/null

@@ -9,7 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 . scripts/xvfb.sh
 
 echo "== build (warnings are errors)"
-cmake -S . -B build -DLUMATREL_WERROR=ON >/dev/null
+# The render is optional for `make run`, but the tests build and check it.
+cmake -S . -B build -DLUMATREL_WERROR=ON -DLUMATREL_RENDER=ON >/dev/null
 cmake --build build -j "$jobs"
 
 start_xvfb || { echo "could not start Xvfb" >&2; exit 1; }

@@ -28,6 +28,15 @@ mergeInto(LibraryManager.library, {
   lumatrel_page_mic_readable: function() {
     return Module['page'].micReadable() ? 1 : 0;
   },
+  lumatrel_page_sound_start: function(rate) {
+    return Module['page'].soundStart(rate) ? 1 : 0;
+  },
+  lumatrel_page_sound: function(slots, count, release) {
+    Module['page'].sound(HEAPU16.slice(slots >> 1, (slots >> 1) + count), !!release);
+  },
+  lumatrel_page_sound_stop: function() {
+    Module['page'].soundStop();
+  },
   lumatrel_page_title: function(title) {
     Module['page'].title(UTF8ToString(title));
   },

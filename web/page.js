@@ -5,6 +5,7 @@ import { Folder } from './folder.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
+import { PageSound } from './sound.js';
 
 const $ = (id) => document.getElementById(id);
 const screenBox = $('screen');
@@ -42,6 +43,7 @@ let sawGraphics = false;
 let startName = null;  // to type at the next prompt, and Enter
 let complaints = [];   // the page's address, as the program read it
 let pictureOwed = false;  // the tab was hidden while the picture changed
+const sound = new PageSound((text) => say(text));
 
 function say(text) {
   $('status').textContent = complaints.concat(text ? [text] : []).join(' ');
@@ -147,6 +149,9 @@ const page = {
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },
+  soundStart: (rate) => sound.start(rate),
+  sound: (slots, release) => sound.feed(slots, release),
+  soundStop: () => sound.stop(),
   micReadable() { return microphone.readable(); },
   held(pass) { lumatrel.held = pass; },
   // What the host shows of itself: the file, the pace and its keys, a wait for data.
@@ -178,6 +183,7 @@ function finish(code, ending) {
   running = false;
   pendingWait = null;
   if (microphone) microphone.stop();
+  if (sound.on) sound.stop();
   lumatrel.ended = { code, ending };
   showGraphics(false);
   $('end-text').textContent = `${ENDINGS[ending] || ending}: exit code ${code}.`;
@@ -356,6 +362,7 @@ const lumatrel = {
   pixels: () => picture.indices(),
   graphicsShown: () => !$('picture').hidden,
 };
+lumatrel.sound = sound;
 window.lumatrel = lumatrel;
 
 start();

@@ -2,7 +2,6 @@
 // the hosts and the other services need of them besides.
 #pragma once
 
-#include "platform/graph/framebuffer.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -11,10 +10,6 @@ namespace platform {
 inline int KeyPollsInARow = 0;
 inline void NoteActivity() {
   KeyPollsInARow = 0;
-}
-inline void NoteDrawing() {
-  KeyPollsInARow = 0;
-  ScreenChanged = true;
 }
 
 // After a Ctrl+Break the next key read or console output ends the program, and so does a wait

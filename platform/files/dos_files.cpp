@@ -60,6 +60,7 @@ void TellHost(int handle, Kind kind) {
     regular = fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
   }
   CurrentHost().InputBegins(h.name, regular);
+  if (kind == Kind::kRegular) CurrentHost().SeekableInput(handle);
 }
 
 bool IsStandardHandle(int handle) {

@@ -5,7 +5,7 @@
 #include "platform/fonts/stroked_font.h"
 #include "platform/graph/draw.h"
 #include "platform/graph/framebuffer.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
 
@@ -24,6 +24,12 @@ struct GraphState {
 };
 GraphState g;
 bool g_ever_started = false;
+
+// A drawing operation: the host has a picture to show, and the program is not waiting for a key.
+inline void NoteDrawing() {
+  NoteActivity();
+  ScreenChanged = true;
+}
 
 // Every operation but CloseGraph starts here: with graphics off it ends the program.
 inline void Enter() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/hosts/pace_control.h"
 
@@ -14,6 +15,8 @@ class HostTitle {
  public:
   bool waiting_for_data() const { return waiting_for_data_; }
   void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
+  const std::string& hint() const { return hint_; }
+  void SetHint(std::string hint) { hint_ = std::move(hint); }
   // The title as things stand; nothing when it is the one given last.
   std::optional<std::string> Update(const PaceControl& pace, std::string_view sound = {});
   // A new window shows no title yet.
@@ -21,6 +24,7 @@ class HostTitle {
 
  private:
   bool waiting_for_data_ = false;
+  std::string hint_;
   std::string shown_;
 };
 

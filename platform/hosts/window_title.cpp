@@ -64,6 +64,7 @@ std::string WindowTitle(const TitleFacts& facts) {
   title += " - " + PaceText(facts.pace) + " (Ctrl+F11/F12)";
   if (!facts.sound.empty()) title += " - " + std::string(facts.sound);
   if (facts.waiting_for_data) title += " - waiting for data";
+  if (!facts.hint.empty()) title += " - " + std::string(facts.hint);
   return title;
 }
 

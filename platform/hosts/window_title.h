@@ -16,11 +16,12 @@ struct TitleFacts {
   Pace pace = kFullPace;
   std::string_view sound;  // "sound on", a note on the sound, or empty
   bool waiting_for_data = false;
+  std::string_view hint;  // a word to the user about the host's own setting, or empty
 };
 
 // "Lumatrel - VOICE.VOC - 8000 samples/s (Ctrl+F11/F12)", then " - sound on" and
-// " - waiting for data" when they apply. Before the source is known, "Lumatrel" alone. Bytes
-// of the name that are not printable UTF-8 show as U+FFFD.
+// " - waiting for data" and " - " the hint when they apply. Before the source is known, "Lumatrel"
+// alone. Bytes of the name that are not printable UTF-8 show as U+FFFD.
 std::string WindowTitle(const TitleFacts& facts);
 
 }  // namespace platform

@@ -17,6 +17,10 @@ constexpr HostKeyRow kHostKeys[] = {
     {PcKey::kF11, {.ctrl = true}, HostKey::kSlower},
     {PcKey::kF12, {.ctrl = true}, HostKey::kFaster},
     {PcKey::kF12, {}, HostKey::kSound},
+    {PcKey::kF11, {.shift = true}, HostKey::kStrip},
+    {PcKey::kF12, {.shift = true}, HostKey::kSavePicture},
+    {PcKey::kF11, {.alt = true}, HostKey::kSeekBack},
+    {PcKey::kF12, {.alt = true}, HostKey::kSeekForward},
 };
 
 bool Same(KeyMods a, KeyMods b) {

@@ -13,10 +13,14 @@ struct Keystroke {
 // The keys a host keeps for itself: they deliver nothing on a PC keyboard (host_keys.h).
 enum class HostKey : uint8_t {
   kNone,
-  kFullScreen,  // F11, Alt+Enter
-  kSlower,      // Ctrl+F11: the pace one step down
-  kFaster,      // Ctrl+F12: the pace one step up
-  kSound,       // F12: sound on or off
+  kFullScreen,   // F11, Alt+Enter
+  kSlower,       // Ctrl+F11: the pace one step down
+  kFaster,       // Ctrl+F12: the pace one step up
+  kSound,        // F12: sound on or off
+  kStrip,        // Shift+F11: the status strip under the picture shown or hidden
+  kSavePicture,  // Shift+F12: the picture as shown saved as a PNG file
+  kSeekBack,     // Alt+F11: 5 s back in the file
+  kSeekForward,  // Alt+F12: 5 s on in the file
 };
 
 // What a key press delivers to the program's keyboard buffer, or to the host.

@@ -57,7 +57,7 @@ std::optional<Pace> ParsePace(std::string_view text) {
 
 std::string PaceText(Pace pace) {
   if (pace == kFullPace) return "full speed";
-  return std::to_string(pace) + " samples/s";
+  return std::to_string(pace) + (pace == 1 ? " sample/s" : " samples/s");
 }
 
 }  // namespace platform

@@ -31,7 +31,7 @@ Pace TopRung();
 
 // "full" or a whole number kLowestPace..kHighestPace; nothing for anything else.
 std::optional<Pace> ParsePace(std::string_view text);
-// "8000 samples/s", or "full speed".
+// "8000 samples/s" ("1 sample/s"), or "full speed".
 std::string PaceText(Pace pace);
 
 }  // namespace platform

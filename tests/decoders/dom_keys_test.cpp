@@ -49,7 +49,7 @@ TEST(DomKeyEvent, KeysByPhysicalCode) {
       {"F9", "F9", kNone, false, Extended(67)},
       {"F11", "F11", kNone, false, Host(platform::HostKey::kFullScreen)},
       {"F12", "F12", kCtrl, false, Host(platform::HostKey::kFaster)},
-      {"F12", "F12", kAlt, false, Nothing()},
+      {"F12", "F12", kAlt, false, Host(platform::HostKey::kSeekForward)},
       {"Pause", "Pause", kCtrl, false, Break()},
       {"Numpad2", "ArrowDown", kNone, false, Extended(80)},
       {"Numpad2", "2", kNone, true, Key('2', 0x50)},

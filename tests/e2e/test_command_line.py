@@ -84,3 +84,16 @@ class CommandLineTest(E2ECase):
         self.assertIn(PROMPT, run.pane.lines())
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
+
+    def test_a_small_stack_limit(self):
+        # 256 KB of stack, a tenth of what most systems give: --version and a whole run.
+        binary = shlex.quote(str(config.BINARY))
+        run = self.start(command=f"sh -c 'ulimit -s 256; exec {binary} --version'", display=None)
+        self.assertEqual(run.exit_code(), 0)
+        self.assertRegex(run.stdout().decode(), r"^lumatrel \d+\.\d+")
+        run.end()
+        run = self.start(command=f"sh -c 'ulimit -s 256; exec {binary} sine.bin'")
+        wid = self.wait_window(run)
+        window.press(self.x, wid, "m", "c", "+", "q")
+        self.assert_exit(run, 0)
+        run.end()

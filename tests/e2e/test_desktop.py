@@ -1,9 +1,9 @@
-"""A large desktop: the window at the largest whole scale that fits, sharp, and F11 or Alt+Enter
-full screen.
+"""A large desktop: the window at the largest whole scale at which the picture and the strip
+under it fit, sharp, and F11 or Alt+Enter full screen, the strip still under the picture.
 
 This desktop has a (small) window manager, which is what answers a full-screen request."""
 
-from harness import layout, processes, sine, window
+from harness import layout, processes, sine, strip, window
 from harness.case import E2ECase
 from harness.image import Picture
 
@@ -12,16 +12,19 @@ DESKTOP = (1920, 1080)
 
 def full_screen_picture(case, image):
     """The picture inside a full-screen screenshot: found as the box of everything not black
-    (the screen's corners are light grey), which must be a whole scale, centred."""
+    (the screen's corners are light grey, the strip dark grey), which must be the picture and
+    the strip at the largest whole scale at which both fit, centred."""
     box = image.bounding_box()
     if box is None:
         case.fail_picture(image, ["the full screen is all black"])
     x0, y0, x1, y1 = box
     scale = (x1 - x0) // Picture.WIDTH
-    want = min(image.width // Picture.WIDTH, image.height // Picture.HEIGHT)
+    want = strip.fit(image.width, image.height)[0]
     lines = []
-    if (x1 - x0, y1 - y0) != (Picture.WIDTH * scale, Picture.HEIGHT * scale) or scale != want:
-        lines.append(f"picture {x1 - x0}x{y1 - y0} at ({x0},{y0}) is not 640x480 times {want}")
+    block = (Picture.WIDTH * scale, (Picture.HEIGHT + strip.ROWS) * scale)
+    if (x1 - x0, y1 - y0) != block or scale != want:
+        lines.append(f"picture and strip {x1 - x0}x{y1 - y0} at ({x0},{y0}) are not 640x508 "
+                     f"times {want}")
     if abs(x0 - (image.width - x1)) > 1 or abs(y0 - (image.height - y1)) > 1:
         lines.append(f"picture at ({x0},{y0})-({x1},{y1}) is not centred in "
                      f"{image.width}x{image.height}")
@@ -61,8 +64,9 @@ class LargeDesktopTest(E2ECase):
         self.data_file("sine.bin", sine.samples(4000, 25))
         run = self.start()
         wid = self.open_window(run, "sine.bin")
-        # 1920/640 = 3 but 1080/480 = 2.25: the largest whole scale that fits is 2.
-        self.assert_geometry(wid, (1280, 960), "on opening")
+        # 1920/640 = 3 but 1080/508 = 2.1: the largest whole scale that fits is 2.
+        windowed = strip.window_size(2)
+        self.assert_geometry(wid, windowed, "on opening")
         self.wait_picture(wid, "windowed", sharp_layout_mismatches)
 
         window.press(self.x, wid, "F11")
@@ -72,14 +76,14 @@ class LargeDesktopTest(E2ECase):
                           picture_of=lambda image: full_screen_picture(self, image))
 
         window.press(self.x, wid, "F11")
-        self.assert_geometry(wid, (1280, 960), "after the second F11")
+        self.assert_geometry(wid, windowed, "after the second F11")
         self.wait_picture(wid, "windowed-again", sharp_layout_mismatches)
 
         # Alt+Enter does the same, as in PC emulators; the program sees neither key.
         window.press(self.x, wid, "alt+Return")
         self.assert_geometry(wid, DESKTOP, "after Alt+Enter")
         window.press(self.x, wid, "alt+Return")
-        self.assert_geometry(wid, (1280, 960), "after the second Alt+Enter")
+        self.assert_geometry(wid, windowed, "after the second Alt+Enter")
         self.wait_picture(wid, "windowed-after-alt-enter", sharp_layout_mismatches)
 
         window.press(self.x, wid, "q")
@@ -121,15 +125,15 @@ class FullScreenBurstTest(E2ECase):
 
 
 class TallDesktopTest(E2ECase):
-    """Room for three times 640x480: the window takes scale 3."""
+    """Room for three times 640x480 and the strip: the window takes scale 3."""
 
-    desktop = (2560, 1440)
+    desktop = (2560, 1600)
 
     def test_scale_three(self):
         self.data_file("sine.bin", sine.samples(4000, 25))
         run = self.start()
         wid = self.open_window(run, "sine.bin")
-        self.assertEqual(window.geometry(self.x, wid)[2:], (1920, 1440))
+        self.assertEqual(window.geometry(self.x, wid)[2:], strip.window_size(3))
         self.wait_picture(wid, "windowed", sharp_layout_mismatches)
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)

@@ -79,7 +79,9 @@ class LivePipeTest(E2ECase):
             self.fail_picture(lost, ["uncovering kept the picture without the program: this X "
                                      "server cannot show whether the window is painted again"])
         # ... then running, still without data: the window is painted again as before.
-        self.wait_picture(self.wid, "uncovered", lambda p: [] if p.image.rgb == before.rgb else [
+        # (The picture, that is: the strip's clock goes on.)
+        screen = self.picture_of(before).screen()
+        self.wait_picture(self.wid, "uncovered", lambda p: [] if p.screen() == screen else [
             f"the window is not painted again as in screenshot {before.name} while the "
             "program waits for data"], timeout=5)
 

@@ -95,7 +95,8 @@ class FilePaceTest(PaceCase):
         self.wait_title(self.wid, self.title_at("16000 samples/s"), "Ctrl+F12 in the pause")
         time.sleep(0.5)
         still = self.shot(self.wid, "still-paused")
-        if still.rgb != paused.image.rgb:
+        # The picture, that is: the strip shows the new pace.
+        if self.picture_of(still).screen() != paused.screen():
             self.fail_picture(still, [f"the picture changed in the pause since {paused.image.name}"])
         self.assertEqual(file_position(self.pid, self.path), at, "samples were read in the pause")
 

@@ -45,6 +45,12 @@ class PackageTest(E2ECase):
                                 text=True).stdout
         for needed in ("libsdl2", "libtermkey"):
             self.assertIn(needed, fields, "the package does not declare what it links")
+        listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True).stdout
+        for path in ("./usr/bin/lumatrel", "./usr/share/man/man1/lumatrel.1.gz",
+                     "./usr/share/applications/lumatrel.desktop",
+                     "./usr/share/icons/hicolor/48x48/apps/lumatrel.png",
+                     "./usr/share/lumatrel/VOICE.VOC"):
+            self.assertIn(path, listing, f"{path} is not in the package")
         apt = os.geteuid() == 0 and dpkg_status("lumatrel") == "not-installed"
         if not apt:
             # Not root, or a lumatrel the test must not touch: the files, unpacked aside.

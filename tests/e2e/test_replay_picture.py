@@ -10,18 +10,27 @@ import time
 
 import procfs
 
-from harness import config, processes, sine, window
+from harness import config, processes, sine, strip, window
 from harness.case import E2ECase
 from harness.image import read_png
 
 
 def mismatches(image, png):
+    """Every pixel of the picture's area against the PNG, black around the picture and the
+    strip (whose own pixels are not the program's)."""
     width, height, palette, rows = png
-    scale = min(image.width // width, image.height // height)
-    left, top = (image.width - width * scale) // 2, (image.height - height * scale) // 2
+    scale, left, top, strip_top = strip.fit(image.width, image.height)
+    strip_end = strip_top + strip.ROWS * scale if strip_top is not None else -1
     black = bytes(3)
     wrong, first = 0, None
     for y in range(image.height):
+        if strip_top is not None and strip_top <= y < strip_end:
+            line = image.row(y)
+            outside = black * left
+            if line[:len(outside)] != outside or line[len(line) - len(outside):] != outside:
+                wrong += 1
+                first = first or (0, y, "beside the strip", "black")
+            continue
         line = image.row(y)
         py = (y - top) // scale if y >= top else -1
         if 0 <= py < height:
@@ -75,4 +84,4 @@ class ReplayPictureTest(E2ECase):
 
 
 class ReplayPictureAtScaleThreeTest(ReplayPictureTest):
-    desktop = (2560, 1440)
+    desktop = (2560, 1600)

@@ -1,6 +1,6 @@
 """A whole session: intro and prompt, a name typed with an edit, the window and its layout, q."""
 
-from harness import layout, sine, window
+from harness import layout, sine, strip, window
 from harness.case import E2ECase
 from harness.program import PROMPT
 
@@ -21,8 +21,8 @@ class SessionTest(E2ECase):
         run.pane.key("Enter")
 
         wid = self.wait_window(run)
-        self.assertEqual(window.geometry(self.x, wid)[2:], (1280, 960),
-                         "the window is not 640x480 at the largest whole scale (2)")
+        self.assertEqual(window.geometry(self.x, wid)[2:], strip.window_size(2),
+                         "the window is not 640x480 and the strip at the largest whole scale (2)")
         self.assert_terminal_raw(run)
         picture = self.wait_picture(wid, "layout", layout.probe_mismatches)
         unsharp = picture.unsharp_blocks()

@@ -5,6 +5,7 @@ switched off plays nothing at all."""
 
 import os
 import random
+import re
 import shlex
 import time
 
@@ -164,3 +165,42 @@ class SoundTest(E2ECase):
         lines = [line for line in run.pane.lines() if line]
         self.quit(run, wid)
         self.assertFalse(any("ALSA" in l or "audio" in l.lower() for l in lines), lines)
+
+    def test_no_sound_server_and_no_device_write_nothing(self):
+        """Sound wanted with neither a sound server nor a device: the title says so, the
+        terminal stays clean and nothing is written, not even the sound client's folders."""
+        home = os.path.join(self.work, "home")
+        os.mkdir(home)
+        log = os.path.join(self.work, "files.log")
+        self.data_file("voice.voc", data(4000))
+        calls = ("creat,open,openat,openat2,mkdir,mkdirat,symlink,symlinkat,link,linkat,"
+                 "rename,renameat,renameat2,mknod,mknodat")
+        run = self.start(command=f"strace -f -qq -o {shlex.quote(log)} -e trace={calls} "
+                         f"env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH "
+                         f"HOME={shlex.quote(home)} {shlex.quote(str(config.BINARY))} --sound")
+        wid = self.open_window(run, "voice.voc")
+        want = "Lumatrel - voice.voc - 8000 samples/s (Ctrl+F11/F12) - no sound device"
+        got = processes.wait_until(lambda: window.title(self.x, wid) == want, 10)
+        self.assertTrue(got, f"title {window.title(self.x, wid)!r}")
+        lines = [line for line in run.pane.lines() if line]
+        self.quit(run, wid)
+        self.assertFalse(any("ALSA" in l or "pulse" in l.lower() or "audio" in l.lower()
+                             for l in lines), lines)
+        with open(log) as f:
+            made = [line.strip() for line in f if created(line)]
+        self.assertEqual(made, [], "files or folders made")
+        self.assertEqual(os.listdir(home), [])
+
+
+def created(line):
+    """Whether a traced call made something: a creating call that succeeded."""
+    if " = -1 " in line or "resumed" in line and " = -1" in line:
+        return False
+    m = re.search(r"\b(\w+)\(", line)
+    if not m or not re.search(r"\) += \d+", line):
+        return False
+    call = m.group(1)
+    if call.startswith("open") or call == "creat":
+        return call == "creat" or "O_CREAT" in line or "O_TMPFILE" in line
+    return True
+

@@ -39,18 +39,28 @@ class TerminalScreenTest(E2ECase):
         self.assert_user_screen(run, REPORT, "lumatrel: nosuch.bin: No such file or directory")
 
     def test_stop_and_continue(self):
-        run = self.start()
+        # Under a shell with job control the stop is real: the program is a job of its own,
+        # which the shell continues once the test says so (a file).
+        pid_file = os.path.join(self.work, "job-pid")
+        go_on = os.path.join(self.work, "go-on")
+        q = shlex.quote
+        job = f"sh -c {q(f'echo $$ > {q(pid_file)}; exec {q(str(config.BINARY))}')}"
+        # Interactive, so that the shell hands the terminal to its job; its notices kept quiet.
+        shell = (f"exec 2>/dev/null; {job}; "
+                 f"while [ ! -e {q(go_on)} ]; do sleep 0.05; done; fg >/dev/null")
+        run = self.start(command=f"bash --norc --noprofile -i -c {q(shell)}")
         self.wait_prompt(run)
         run.pane.type("sin")
         if run.wait_for_text(lambda lines: PROMPT + "sin" in lines) is None:
             self.fail_terminal(run, "the typed start of the name is not echoed")
-        pid = run.pid()
+        with open(pid_file) as f:
+            pid = int(f.read())
         # Stopped, the user's screen and mode are back; continued, the program's screen is drawn
         # again as it was and the line input goes on.
         os.kill(pid, signal.SIGTSTP)
         self.assert_user_screen(run)
         self.assertNotIn("-icanon", run.stty_now().split())
-        os.kill(pid, signal.SIGCONT)
+        open(go_on, "w").close()
         lines = run.wait_for_text(lambda lines: PROMPT + "sin" in lines)
         if lines is None:
             self.fail_terminal(run, "the program's screen is not drawn again after a continue")
@@ -61,6 +71,27 @@ class TerminalScreenTest(E2ECase):
         wid = self.wait_window(run)
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
+        self.assert_user_screen(run)
+
+    def test_a_stop_without_job_control_keeps_it_running(self):
+        # A tmux session's own command: no shell could continue a stopped program, and the
+        # kernel drops the stop. The program goes on, the terminal still its own.
+        run = self.start()
+        self.wait_prompt(run)
+        run.pane.type("sin")
+        if run.wait_for_text(lambda lines: PROMPT + "sin" in lines) is None:
+            self.fail_terminal(run, "the typed start of the name is not echoed")
+        os.kill(run.pid(), signal.SIGTSTP)
+        run.pane.type("e.bin")
+        if run.wait_for_text(lambda lines: PROMPT + "sine.bin" in lines) is None:
+            self.fail_terminal(run, "typing does not go on after the dropped stop")
+        self.assert_terminal_raw(run)
+        run.pane.key("Enter")
+        wid = self.wait_window(run)
+        os.kill(run.pid(), signal.SIGTSTP)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
         self.assert_user_screen(run)
 
     def test_a_terminal_without_an_alternate_screen_keeps_the_text(self):

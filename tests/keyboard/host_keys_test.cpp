@@ -44,7 +44,7 @@ TEST(HostKeys, OnlyPressesThatDeliverNothingToTheProgram) {
     EXPECT_EQ(Show(platform::BiosKeyEvent(key, mods)), Show(Nothing()))
         << "host key " << static_cast<int>(key) << " would take a keystroke from the program";
   });
-  EXPECT_EQ(host_keys, 5);
+  EXPECT_EQ(host_keys, 9);
 }
 
 TEST(HostKeys, EveryOtherPressIsTheBiosKeystroke) {
@@ -72,7 +72,10 @@ TEST(HostKeys, Table) {
       {"Ctrl+F11", PcKey::kF11, kCtrl, HostKey::kSlower},
       {"Ctrl+F12", PcKey::kF12, kCtrl, HostKey::kFaster},
       {"F12", PcKey::kF12, kPlain, HostKey::kSound},
-      {"Shift+F11", PcKey::kF11, kShift, HostKey::kNone},
+      {"Shift+F11", PcKey::kF11, kShift, HostKey::kStrip},
+      {"Shift+F12", PcKey::kF12, kShift, HostKey::kSavePicture},
+      {"Alt+F11", PcKey::kF11, kAlt, HostKey::kSeekBack},
+      {"Alt+F12", PcKey::kF12, kAlt, HostKey::kSeekForward},
       {"Ctrl+Shift+F12", PcKey::kF12, kCtrlShift, HostKey::kNone},
       {"Ctrl+Alt+F11", PcKey::kF11, kCtrlAlt, HostKey::kNone},
       {"Enter", PcKey::kEnter, kPlain, HostKey::kNone},

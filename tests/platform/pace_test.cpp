@@ -93,6 +93,8 @@ TEST(PaceLadder, ParseAndText) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParsePace(c.text), c.pace) << c.text;
   EXPECT_EQ(platform::PaceText(8000), "8000 samples/s");
+  EXPECT_EQ(platform::PaceText(2), "2 samples/s");
+  EXPECT_EQ(platform::PaceText(1), "1 sample/s");
   EXPECT_EQ(platform::PaceText(kFullPace), "full speed");
 }
 

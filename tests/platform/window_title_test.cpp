@@ -8,12 +8,13 @@ using platform::TitleFacts;
 using platform::WindowTitle;
 
 TitleFacts Facts(std::string_view source, platform::Pace pace, std::string_view sound = "",
-                 bool waiting = false) {
+                 bool waiting = false, std::string_view hint = "") {
   return {.source_known = true,
           .source = source,
           .pace = pace,
           .sound = sound,
-          .waiting_for_data = waiting};
+          .waiting_for_data = waiting,
+          .hint = hint};
 }
 
 TEST(WindowTitle, Cases) {
@@ -30,15 +31,17 @@ TEST(WindowTitle, Cases) {
        "Lumatrel - standard input - full speed (Ctrl+F11/F12)"},
       {"a silent pipe", Facts("/tmp/fifo", platform::kFullPace, "", true),
        "Lumatrel - /tmp/fifo - full speed (Ctrl+F11/F12) - waiting for data"},
+      {"a hint last", Facts("a.voc", 500, "sound on", true, "set this"),
+       "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on - waiting for data - set this"},
       {"sound", Facts("a.voc", 500, "sound on"),
        "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on"},
       {"UTF-8 kept", Facts("\xC3\xA9t\xC3\xA9.voc", 1),
-       "Lumatrel - \xC3\xA9t\xC3\xA9.voc - 1 samples/s (Ctrl+F11/F12)"},
+       "Lumatrel - \xC3\xA9t\xC3\xA9.voc - 1 sample/s (Ctrl+F11/F12)"},
       {"invalid bytes and controls replaced", Facts("a\xFF\x1b[2J\xC3", 1),
-       "Lumatrel - a\xEF\xBF\xBD\xEF\xBF\xBD[2J\xEF\xBF\xBD - 1 samples/s (Ctrl+F11/F12)"},
+       "Lumatrel - a\xEF\xBF\xBD\xEF\xBF\xBD[2J\xEF\xBF\xBD - 1 sample/s (Ctrl+F11/F12)"},
       {"overlong and surrogate replaced", Facts("\xC0\xAF\xED\xA0\x80", 1),
        "Lumatrel - \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD - 1 "
-       "samples/s (Ctrl+F11/F12)"},
+       "sample/s (Ctrl+F11/F12)"},
   };
   for (const Case& c : cases) EXPECT_EQ(WindowTitle(c.facts), c.title) << c.what;
 }

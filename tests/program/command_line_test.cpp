@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "entry/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,61 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
   }
   EXPECT_EQ(VersionText(), std::string("lumatrel ") + LUMATREL_VERSION + "\n");
+}
+
+TEST(CommandLine, RenderOptions) {
+  const auto parsed = Parse({"--render", "a.mp4", "--fps=30", "--scale", "3", "--keys", "k",
+                             "--seconds", "2.5", "--pace", "4000", "f"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<UsageError>(parsed).message;
+  const auto& render = std::get<CommandLine>(parsed).render;
+  ASSERT_TRUE(render);
+  EXPECT_EQ(render->out, "a.mp4");
+  EXPECT_EQ(render->fps, 30);
+  EXPECT_EQ(render->scale, 3);
+  EXPECT_EQ(render->keys, "k");
+  EXPECT_EQ(render->seconds, 2.5);
+  EXPECT_EQ(render->pace, 4000);
+  EXPECT_EQ(render->file, "f");
+  // The defaults: the window's pace for a file, 60 frames a second, 1280x960.
+  const auto plain = Parse({"--render", "a.webm", "f"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(plain));
+  EXPECT_EQ(std::get<CommandLine>(plain).render->pace, platform::kFilePace);
+  EXPECT_EQ(std::get<CommandLine>(plain).render->fps, 60);
+  EXPECT_EQ(std::get<CommandLine>(plain).render->scale, 2);
+  EXPECT_FALSE(std::get<CommandLine>(plain).render->seconds);
+  EXPECT_FALSE(std::get<CommandLine>(Parse({"f"})).render);
+}
+
+TEST(CommandLine, RenderUsageErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--render"}, "--render needs a value"},
+      {{"--render", "a.mp4"}, "--render needs a FILE"},
+      {{"--render", "a.gif", "f"}, "'a.gif' is not a container"},
+      {{"--render=", "f"}, "--render needs a file name"},
+      {{"--render", "a.mp4", "--pace", "full", "f"}, "not 'full'"},
+      {{"--render", "a.mp4", "--fps", "241", "f"}, "1 to 240, not '241'"},
+      {{"--render", "a.mp4", "--fps", "0", "f"}, "not '0'"},
+      {{"--render", "a.mp4", "--fps", "6x", "f"}, "not '6x'"},
+      {{"--render", "a.mp4", "--scale", "0", "f"}, "1 to 6, not '0'"},
+      {{"--render", "a.mp4", "--seconds", "0", "f"}, "not '0'"},
+      {{"--render", "a.mp4", "--seconds", "1e3", "f"}, "not '1e3'"},
+      {{"--render", "a.mp4", "--seconds", "86401", "f"}, "not '86401'"},
+      {{"--render", "a.mp4", "--keys"}, "--keys needs a value"},
+      {{"--scale", "2", "f"}, "--scale goes with --render"},
+      {{"--seconds", "2", "f"}, "--seconds goes with --render"},
+      {{"--keys", "k", "f"}, "--keys goes with --render"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.named;
+    const std::string& message = std::get<UsageError>(parsed).message;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_NE(message.find("--help"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

@@ -106,3 +106,37 @@ TEST_F(TerminalReaderTest, HostKeysGoToTheHandlerNotTheBuffer) {
 }
 
 }  // namespace
+
+TEST_F(TerminalReaderTest, AltCommandsAsEighthBitLettersAreNoticedAndStayLetters) {
+  const struct {
+    const char* bytes;
+    bool noticed;
+  } cases[] = {
+      {"\xC3\xB8", true},   // Alt+X as U+00F8
+      {"\xC3\xA2", true},   // Alt+B
+      {"\xC3\xAE", true},   // Alt+N
+      {"\xC3\xAD", true},   // Alt+M
+      {"\xC3\x98", true},   // Alt+Shift+X
+      {"\xC3\xA9", false},  // U+00E9, Alt+I: no command of the program
+      {"\xC2\xB8", false},  // U+00B8, another lead byte
+      {"\xB8", false},      // the second byte alone
+      {"\x1b"
+       "x",
+       false},  // Alt+X as an Esc prefix: the program's own Alt
+      {"x\xC3"
+       "a\xB8",
+       false},
+  };
+  for (const auto& c : cases) {
+    platform::ResetKeyboard();
+    pending = c.bytes;
+    reader_.Read();
+    EXPECT_EQ(reader_.TakeAltAsLetter(), c.noticed) << testing::PrintToString(c.bytes);
+    EXPECT_FALSE(reader_.TakeAltAsLetter()) << "told twice";
+  }
+  // The letter reaches the program as the bytes it came as.
+  platform::ResetKeyboard();
+  pending = "\xC3\xB8";
+  reader_.Read();
+  EXPECT_EQ(TakeBuffer(), "\xC3\xB8");
+}

@@ -41,7 +41,9 @@ class FifoWithNoWriter(E2ECase):
         before = self.shot(self.wid, "waiting")
         self.assertFalse(trace_drawn(self.picture_of(before)), "a trace before any data came")
         window.cover_and_uncover(self.x, self.wid)
-        self.wait_picture(self.wid, "uncovered", lambda p: [] if p.image.rgb == before.rgb else [
+        # The picture, that is: the strip's clock goes on.
+        screen = self.picture_of(before).screen()
+        self.wait_picture(self.wid, "uncovered", lambda p: [] if p.screen() == screen else [
             f"not painted again as in screenshot {before.name} while waiting for a writer"],
             timeout=5)
         # A key pressed while waiting is kept, and handled once samples come.

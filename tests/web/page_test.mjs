@@ -311,6 +311,33 @@ try {
     await page.close();
   }
 
+  console.log('case: the strip says the file and where in it; Alt+F12 moves 5 s on, Alt+F11 back');
+  {
+    const TEN = 'Ten.VOC';  // 10 s at 8000 samples/s
+    writeFileSync(join(work, TEN), Buffer.from(Array.from({ length: 80000 },
+      (_, i) => Math.trunc(128 + 90 * Math.sin(i / 9)))));
+    const page = await openPage(browser, url, 'hold=100,200');
+    await (await page.$('#files')).uploadFile(join(work, TEN));
+    await until(page, (n) => lumatrel.screen().lines[10].endsWith(`>${n}`), TEN);
+    await page.keyboard.press('Enter');
+    const strip = () => page.evaluate(() => document.getElementById('status-strip').textContent);
+    await until(page, () => lumatrel.held === 100);
+    // 100 samples taken: 0.0 s of 10.0 s.
+    await until(page, () => document.getElementById('status-strip').textContent
+      .startsWith('Ten.VOC  0:00.0 / 0:10.0 (0%)  8000 samples/s'));
+    check('the strip names the file, its position and length, and the pace', true);
+    await pressCode(page, 'Alt+F12');
+    // The file moved 313 blocks of 128 bytes on: 40164 samples taken.
+    await until(page, () => document.getElementById('status-strip').textContent.includes('0:05.0 / 0:10.0 (50%)'));
+    check('Alt+F12: 5 s on', true, await strip());
+    await pressCode(page, 'Alt+F11');
+    await until(page, () => document.getElementById('status-strip').textContent.includes('0:00.0 / 0:10.0'));
+    check('Alt+F11: 5 s back', true, await strip());
+    const prompt = await page.evaluate(() => lumatrel.screen().lines[10]);
+    check('the keys entered nothing', prompt.endsWith(`>${TEN}`), prompt);
+    await page.close();
+  }
+
   console.log('case: F11 and Alt+Enter: the page\'s full screen on and off, nothing typed');
   {
     const page = await openPage(browser, url, 'passes=10');

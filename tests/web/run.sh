@@ -7,3 +7,4 @@ echo "== web page (headless Chromium)"
 scripts/build-web.sh build-web
 node --test tests/web/microphone.test.mjs
 node tests/web/page_test.mjs build-web build/lumatrel-replay
+node tests/web/sound_test.mjs build-web

@@ -32,11 +32,7 @@ struct Result {
 };
 
 // How one run of the program ended.
-struct RunEnd {
-  std::string ended;        // quit, error, break, graphics (the program's own), passes, waiting
-  int code = 0;             // the program's exit code; 0 when the host ended the run
-  bool by_program = false;  // the program ended itself
-};
+using platform::RunEnd;
 
 // Runs the whole program once on the given host, from a fresh state (callers may pass a host
 // of their own that watches or disturbs the run). Scope, screens and counters stay as the run

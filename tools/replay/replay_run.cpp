@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "platform/graph/graph.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 #include "platform/program_end.h"
 #include "platform/reset.h"
 #include "tools/replay/replay.h"
@@ -24,16 +24,7 @@ void FreshRun() {
 RunEnd RunOn(platform::HeadlessHost& host) {
   FreshRun();
   platform::InstallHost(&host);
-  RunEnd end;
-  try {
-    LumatrelMain();
-  } catch (const platform::ProgramExit& exit) {
-    end.by_program = true;
-    end.code = exit.code;
-    end.ended = platform::EndingName(exit.ending);
-  } catch (const platform::HostStop& stop) {
-    end.ended = stop.reason == platform::HostStop::Reason::kPasses ? "passes" : "waiting";
-  }
+  RunEnd end = platform::RunProgram(LumatrelMain);
   platform::InstallHost(nullptr);
   return end;
 }

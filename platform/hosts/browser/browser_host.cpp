@@ -7,6 +7,7 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/browser/page.h"
 #include "platform/keyboard/pc_keyboard.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
@@ -100,7 +101,7 @@ void BrowserHost::ShowFrame() {
   // The picture goes on the canvas, then the browser has its thread for a moment: it shows the
   // canvas at its next frame and handles the page's events (keys, files, the microphone).
   PresentIfChanged();
-  lumatrel_page_wait(0, 0);
+  PageWait(0, false, false);
   frames_.Shown(PageNs(lumatrel_page_now()));
 }
 
@@ -112,6 +113,12 @@ void BrowserHost::FrameIfDue(int64_t slack_ns) {
 void BrowserHost::PollKeys() {
   if (typed_next_ < typed_.size()) TakeTyped();
   if (loop_.PollReadsClock()) FrameIfDue(FrameSchedule::kLateFrameNs);
+}
+
+void BrowserHost::PageWait(int ms, bool wake_on_news, bool release) {
+  sound_.Flush(release);
+  ShowStrip();
+  lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
 }
 
 // The program waited (the pause, a sweep end's wait, data, a hold): the pace goes on from now.
@@ -127,7 +134,7 @@ void BrowserHost::IdleWait() {
     return;
   }
   PresentIfChanged();
-  lumatrel_page_wait(kIdleSliceMs, 1);
+  PageWait(kIdleSliceMs, true);
   WaitEnded();
 }
 
@@ -138,7 +145,7 @@ void BrowserHost::Delay(unsigned ms) {
     return;
   }
   PresentIfChanged();
-  lumatrel_page_wait(static_cast<int>(ms), 0);
+  PageWait(static_cast<int>(ms), false);
   WaitEnded();
 }
 
@@ -179,7 +186,7 @@ void BrowserHost::WaitReadable(int fd) {
       title_.SetWaitingForData(true);
       ShowTitle();
     }
-    lumatrel_page_wait(kIdleSliceMs, 1);
+    PageWait(kIdleSliceMs, true);
   }
   if (title_.waiting_for_data()) {
     title_.SetWaitingForData(false);
@@ -190,19 +197,19 @@ void BrowserHost::WaitReadable(int fd) {
 
 void BrowserHost::LoopStarts() {
   loop_started_ = true;
-  if (script_.max_passes == 0) throw BrowserStop{};
+  if (script_.max_passes == 0) throw HostStop{HostStop::Reason::kPasses};
 }
 
 void BrowserHost::Hold(long pass) {
   PresentIfChanged();
   held_ = true;
   lumatrel_page_held(pass);
-  while (held_) lumatrel_page_wait(kIdleSliceMs, 1);
+  while (held_) PageWait(kIdleSliceMs, true);
   WaitEnded();
 }
 
 void BrowserHost::PassStarts() {
-  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw BrowserStop{};
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
   loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {

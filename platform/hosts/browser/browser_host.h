@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/browser/page_sound.h"
 #include "platform/hosts/frame_schedule.h"
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/strip/strip_input.h"
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {
@@ -25,9 +27,6 @@ struct BrowserScript {
   std::vector<long> holds;  // sorted
   long max_passes = -1;     // < 0: no limit
 };
-
-// Thrown at the start of the pass after the last scripted one.
-struct BrowserStop {};
 
 class BrowserHost final : public Host {
  public:
@@ -45,6 +44,12 @@ class BrowserHost final : public Host {
   void LoopStarts() override;
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
+  void SampleTaken(uint8_t sample, bool ended) override {
+    sound_.SampleTaken(sample, ended);
+    strip_.SampleTaken(ended);
+  }
+  void SeekableInput(int handle) override { strip_.SeekableInput(handle); }
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.SamplesRead(n); }
 
   // The pace the samples start at; none: by what they come from (a file kFilePace, the
   // microphone full, as the desktop's pipe).
@@ -74,6 +79,13 @@ class BrowserHost final : public Host {
   void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
   void WaitEnded();
+  // The page's wait (page.h), the sound's samples handed over first; `release` as Flush's.
+  void PageWait(int ms, bool wake_on_news, bool release = true);
+
+  // The strip under the picture (browser_host_strip.cpp): its line, refreshed at most every
+  // tenth of a second (or now), and the seeking keys.
+  void ShowStrip(bool now = false);
+  void SeekSeconds(int seconds);
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
@@ -93,6 +105,10 @@ class BrowserHost final : public Host {
   FrameSchedule frames_;
   PaceControl pace_;
   HostTitle title_;
+  PageSound sound_;
+  StripInput strip_;
+  std::string strip_line_;
+  int64_t next_strip_ns_ = 0;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

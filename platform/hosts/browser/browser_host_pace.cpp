@@ -19,23 +19,34 @@ void BrowserHost::KeepPace() {
     frames_.Shown(now);
   }
   const double wait_ms = static_cast<double>(wait_ns) / 1e6;
-  if (wait_ms >= 1) lumatrel_page_wait(static_cast<int>(wait_ms), 1);
+  if (wait_ms >= 1) PageWait(static_cast<int>(wait_ms), true, false);
 }
 
 void BrowserHost::InputBegins(std::string_view name, bool regular) {
   pace_.Begin(name, regular, PageNs(lumatrel_page_now()));
+  strip_.InputBegins(regular, PageNs(lumatrel_page_now()));
+  sound_.PaceChanged(pace_);
   ShowTitle();
 }
 
-// The page's own keys are the pace's: full screen is the page's, and the page has no sound.
+// The page's own keys are the pace's and the sound's: full screen is the page's.
 void BrowserHost::OnHostKey(HostKey key) {
-  if (key != HostKey::kSlower && key != HostKey::kFaster) return;
-  pace_.Step(key, PageNs(lumatrel_page_now()));
+  if (key == HostKey::kSound) {
+    sound_.Toggle(pace_);
+  } else if (key == HostKey::kSlower || key == HostKey::kFaster) {
+    if (pace_.Step(key, PageNs(lumatrel_page_now()))) sound_.PaceChanged(pace_);
+  } else if (key == HostKey::kSeekBack || key == HostKey::kSeekForward) {
+    SeekSeconds(key == HostKey::kSeekBack ? -5 : 5);
+    return;
+  } else {
+    return;
+  }
   ShowTitle();
 }
 
 void BrowserHost::ShowTitle() {
-  if (auto title = title_.Update(pace_)) lumatrel_page_title(title->c_str());
+  if (auto title = title_.Update(pace_, sound_.note())) lumatrel_page_title(title->c_str());
+  ShowStrip(true);
 }
 
 }  // namespace platform

@@ -29,6 +29,13 @@ void lumatrel_page_present(const uint8_t* pixels, int first_row, int rows);
 void lumatrel_page_mic_start();
 int lumatrel_page_mic_readable();
 
+// The sound (web/sound.js): started at `rate` samples a second (0 when the page cannot play
+// sound), slots of samples (0..255) and silences (256) in the order the passes took them, and
+// stopped. `release`: what is queued plays now, short of its head start.
+int lumatrel_page_sound_start(int rate);
+void lumatrel_page_sound(const uint16_t* slots, int count, int release);
+void lumatrel_page_sound_stop();
+
 // The page's title: what the host shows of itself (the file, the pace, a wait for data).
 void lumatrel_page_title(const char* title);
 // A line for the strip under the picture (what the desktop's strip says).

@@ -35,8 +35,6 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
       PushKeyEvent(event);
     return kTaken;
   }
-  // The page has no sound: F12 stays the browser's.
-  if (event.host == HostKey::kSound) return kNotOurs;
   if (repeat && !RepeatsAct(event.host)) return kTaken;
   if (event.host == HostKey::kFullScreen) return kFullScreen;
   if (PageHost) PageHost->OnHostKey(event.host);

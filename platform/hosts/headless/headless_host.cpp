@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/console/keyboard_buffer.h"
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 
 namespace platform {
 

@@ -9,17 +9,13 @@
 #include "platform/host.h"
 #include "platform/keyboard/keystroke.h"
 #include "platform/pass_hooks.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
 struct ScriptedKey {
   long pass;  // 0: at the file-name prompt
   KeyEvent event;
-};
-
-// Thrown when the script ends the run (not the program): pass limit or nothing left to type.
-struct HostStop {
-  enum class Reason { kPasses, kWaiting } reason;
 };
 
 class HeadlessHost : public Host {

@@ -29,6 +29,12 @@ void HostKeyHandler::Act(HostKey key) {
       sound_.Toggle(pace_);
       title_changed_();
       break;
+    case HostKey::kStrip:
+    case HostKey::kSavePicture:
+    case HostKey::kSeekBack:
+    case HostKey::kSeekForward:
+      if (strip_key_) strip_key_(key);
+      break;
     case HostKey::kNone:
       break;
   }

@@ -1,6 +1,6 @@
 // The real host's keys: a key press from the window or the terminal is the host's own (full
-// screen, the pace, the sound) or goes into the keyboard buffer. Nothing the host keys do
-// reaches the program.
+// screen, the pace, the sound, the status strip) or goes into the keyboard buffer. Nothing the host
+// keys do reaches the program.
 #pragma once
 
 #include <functional>
@@ -15,10 +15,16 @@ namespace platform {
 
 class HostKeyHandler {
  public:
-  // title_changed: called after a key that may change what the title says.
+  // title_changed: called after a key that may change what the title says. strip_key: the
+  // keys of the status strip (show/hide, save the picture, seek back and on).
   HostKeyHandler(SdlWindow& window, PaceControl& pace, SoundFeed& sound,
-                 std::function<void()> title_changed)
-      : window_(window), pace_(pace), sound_(sound), title_changed_(std::move(title_changed)) {}
+                 std::function<void()> title_changed,
+                 std::function<void(HostKey)> strip_key = nullptr)
+      : window_(window),
+        pace_(pace),
+        sound_(sound),
+        title_changed_(std::move(title_changed)),
+        strip_key_(std::move(strip_key)) {}
 
   // A press; `repeat` when it is a held key's repeat.
   void Deliver(const KeyEvent& event, bool repeat = false);
@@ -30,6 +36,7 @@ class HostKeyHandler {
   PaceControl& pace_;
   SoundFeed& sound_;
   std::function<void()> title_changed_;
+  std::function<void(HostKey)> strip_key_;
 };
 
 }  // namespace platform

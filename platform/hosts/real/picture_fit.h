@@ -14,6 +14,10 @@ struct PictureFit {
   int w = 0;
   int h = 0;
   int scale = 0;  // the whole scale, or 0 when scaled down
+  // The host's strip under the picture, at the same scale: its top row in the window and its
+  // height in screen rows (0: none shown).
+  int strip_top = 0;
+  int strip_rows = 0;
 };
 
 inline PictureFit FitPicture(int window_w, int window_h) {
@@ -32,6 +36,26 @@ inline PictureFit FitPicture(int window_w, int window_h) {
   }
   fit.left = (window_w - fit.w) / 2;
   fit.top = (window_h - fit.h) / 2;
+  return fit;
+}
+
+// The picture with a strip of strip_rows screen rows under it: the largest whole scale at which
+// both fit, the two centred on black as one block. Where not even scale 1 leaves room for the
+// strip, the picture alone as FitPicture places it.
+inline PictureFit FitPictureAndStrip(int window_w, int window_h, int strip_rows) {
+  const int block_h = kScreenHeight + strip_rows;
+  if (strip_rows <= 0 || window_w < kScreenWidth || window_h < block_h) {
+    return FitPicture(window_w, window_h);
+  }
+  PictureFit fit;
+  fit.scale =
+      window_w / kScreenWidth < window_h / block_h ? window_w / kScreenWidth : window_h / block_h;
+  fit.w = kScreenWidth * fit.scale;
+  fit.h = kScreenHeight * fit.scale;
+  fit.left = (window_w - fit.w) / 2;
+  fit.top = (window_h - block_h * fit.scale) / 2;
+  fit.strip_top = fit.top + fit.h;
+  fit.strip_rows = strip_rows;
   return fit;
 }
 

@@ -31,6 +31,9 @@ namespace {
 
 // Events are taken at least this often while the loop runs flat out.
 constexpr int64_t kPumpEveryNs = 1 * kMs;
+// Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
+// bit, as xterm does by itself; see the README's Terminals section).
+constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
 // How long one rest lasts while the program waits for a key.
 constexpr int kIdleSliceMs = 10;
 
@@ -50,17 +53,27 @@ RealHost::~RealHost() {
 bool RealHost::Start() {
   InstallSignalEndings();
   const char* term = std::getenv("TERM");
-  // The text screen lives on the terminal's alternate screen where it has one.
-  ScreenSwitch screen = AlternateScreen(term);
-  if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  plain_ = IsPlainTerminal(term);
+  if (plain_) {
+    TerminalUseNoModes();
+  } else {
+    // The text screen lives on the terminal's alternate screen where it has one.
+    ScreenSwitch screen = AlternateScreen(term);
+    if (!screen.enter.empty()) AddTerminalMode(screen.enter, screen.leave);
+  }
   if (!TerminalOpen()) return false;
   text_view_.SetUtf8(LocaleIsUtf8());
+  plain_text_.SetUtf8(LocaleIsUtf8());
   FitTextView();
   // Standard input on the controlling terminal itself (the one terminal whose session is ours):
   // one device, read as the console.
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  if (char* folder = getcwd(nullptr, 0)) {
+    strip_.SetStartFolder(folder);
+    std::free(folder);
+  }
   started_ = true;
   return true;
 }
@@ -77,16 +90,19 @@ void RealHost::Shutdown() {
 // shows what the model holds at any width. Once the user's screen is back for a closing message,
 // the text goes there as written, after what the user's screen holds.
 void RealHost::TextClear() {
+  if (plain_) return TerminalWrite(plain_text_.Clear());
   if (user_screen_) return TerminalWrite("\x1b[H\x1b[2J");
   TerminalWrite(text_view_.Redraw(Text));
 }
 
 void RealHost::TextWrite(std::string_view bytes) {
+  if (plain_) return TerminalWrite(plain_text_.Write(bytes));
   if (user_screen_) return TerminalWrite(bytes);
   TerminalWrite(text_view_.Update(Text));
 }
 
 void RealHost::TextMoveCursor(int row, int col) {
+  if (plain_) return TerminalWrite(plain_text_.MoveCursor(col));
   if (!user_screen_) return TerminalWrite(text_view_.Update(Text));
   char seq[24];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row + 1, col + 1);
@@ -101,7 +117,7 @@ void RealHost::FitTextView() {
 }
 
 void RealHost::RedrawText() {
-  if (user_screen_) return;
+  if (user_screen_ || plain_) return;  // a plain terminal keeps the lines it was given
   FitTextView();
   TerminalWrite(text_view_.Redraw(Text));
 }
@@ -127,7 +143,12 @@ void RealHost::PumpAll(int timeout_ms) {
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
   terminal_->Read();
+  if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
+    title_.SetHint(kAltAsLetterHint);
+    ShowTitle();
+  }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;
+  RefreshStrip();
   next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
@@ -204,6 +225,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
+  strip_.Attach(StripFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
     WindowFailureFacts facts = GatherWindowFailureFacts(error);

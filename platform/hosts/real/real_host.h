@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -17,7 +18,9 @@
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -25,6 +28,12 @@
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {
+
+// Thrown from inside the host's calls when a file dropped on the window starts the program
+// again: the entry's caller resets the program and its platform, then calls BeginFreshRun.
+struct FreshRun {
+  std::string name;
+};
 
 class RealHost final : public Host {
  public:
@@ -42,6 +51,9 @@ class RealHost final : public Host {
   // Types `line` and Enter for the user, ahead of anything typed in the terminal: the command
   // line's file name, taken by the prompt as if typed there. After Start.
   void TypeAhead(std::string_view line);
+  // A fresh run on a dropped file (FreshRun): the window stays, `name` is typed at the new
+  // prompt with Enter.
+  void BeginFreshRun(const std::string& name);
 
   void TextClear() override;
   void TextWrite(std::string_view bytes) override;
@@ -54,9 +66,15 @@ class RealHost final : public Host {
   void WaitReadable(int fd) override;
   void ShowUserScreen() override;
   bool StandardInputIsConsole() const override { return stdin_is_console_; }
+  void LoopStarts() override { loop_started_ = true; }
   void PassStarts() override;
   void InputBegins(std::string_view name, bool regular) override;
-  void SampleTaken(uint8_t sample, bool ended) override { sound_.SampleTaken(sample, ended); }
+  void SeekableInput(int handle) override { strip_.input().SeekableInput(handle); }
+  void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.input().SamplesRead(n); }
+  void SampleTaken(uint8_t sample, bool ended) override {
+    sound_.SampleTaken(sample, ended);
+    strip_.input().SampleTaken(ended);
+  }
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -76,8 +94,18 @@ class RealHost final : public Host {
   void KeepPace();
   void SleepUntil(int64_t deadline);
 
+  // The strip (real_host_strip.cpp).
+  HostFacts StripFacts() const;
+  void RefreshStrip();
+  void OnStripKey(HostKey key);
+  void TakeDrop(const std::string& path);
+
   SdlWindow window_;
+  DesktopStrip strip_{window_};
+  bool loop_started_ = false;  // the acquisition loop has begun: the prompt is over
   TextView text_view_;
+  PlainText plain_text_;
+  bool plain_ = false;        // a plain terminal: the text as lines (plain_terminal.h)
   bool user_screen_ = false;  // the user's own screen is back for a closing message
   std::unique_ptr<TerminalReader> terminal_;
   bool started_ = false;
@@ -90,7 +118,8 @@ class RealHost final : public Host {
   PaceControl pace_;  // the user's; the pacer follows the sound's rate while it plays
   SoundFeed sound_;
   HostTitle title_;
-  HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); }};
+  HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
+                       [this](HostKey key) { OnStripKey(key); }};
 };
 
 }  // namespace platform

@@ -48,6 +48,7 @@ void RealHost::SleepUntil(int64_t deadline) {
 
 void RealHost::InputBegins(std::string_view name, bool regular) {
   pace_.Begin(name, regular, NowNs());
+  strip_.input().InputBegins(regular, NowNs());
   if (sound_.requested()) sound_.Start(pace_);
   ShowTitle();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
+#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/held_standard_error.h"
 #include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/window_icon.h"
@@ -67,8 +68,8 @@ bool X11Tried() {
   return std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-int FitScale(const SDL_Rect& area) {
-  return std::max(1, std::min(area.w / kScreenWidth, area.h / kScreenHeight));
+int FitScale(const SDL_Rect& area, int strip_rows) {
+  return std::max(1, std::min(area.w / kScreenWidth, area.h / (kScreenHeight + strip_rows)));
 }
 
 // Events the window never uses, dropped before they reach the queue.
@@ -83,9 +84,10 @@ constexpr Uint32 kIgnoredEvents[] = {
 bool SdlWindow::CreateWindow(Uint32 flags) {
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = FitScale(usable);
+  const int strip_rows = strip_ != nullptr ? kStripRows : 0;
+  const int scale = FitScale(usable, strip_rows);
   window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale,
+                             kScreenWidth * scale, (kScreenHeight + strip_rows) * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
   return window_ != nullptr;
 }
@@ -138,6 +140,7 @@ bool SdlWindow::OpenHeld() {
   painted_ = nullptr;
 
   for (Uint32 type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
+  TakeInputEvents();
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
@@ -192,7 +195,8 @@ void SdlWindow::Draw(const ChangedRows* changed) {
   last_ = PresentStats{};
   if (path_ == PresentPath::kTexture) {
     // Before the first frame the texture holds nothing: the window is black until then.
-    if (has_frame_) texture_.Show(shown_, changed);
+    if (has_frame_) texture_.Show(shown_, changed, strip_, strip_due_);
+    if (has_frame_) strip_due_ = false;
     last_.whole = changed == nullptr;
     last_.rows = changed == nullptr ? kScreenHeight : changed->rows;
     last_.runs = changed == nullptr ? 1 : changed->count;
@@ -215,7 +219,7 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
     palette_format_ = surface->format->format;
     painted_ = nullptr;
   }
-  const PictureFit fit = FitPicture(surface->w, surface->h);
+  const PictureFit fit = Fit(surface->w, surface->h);
   // Rows alone only into the surface painted whole before, at a whole scale, 32-bit.
   const bool rows_only = changed != nullptr && surface == painted_ && surface->w == painted_w_ &&
                          surface->h == painted_h_ && fit.scale > 0 &&
@@ -257,6 +261,7 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (fit.scale > 0) {
     PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
+    if (fit.strip_rows > 0) PaintStrip(surface, fit, palette_, *strip_);
   } else {
     PaintShrunk(surface, fit, palette_, shown_);
   }
@@ -274,10 +279,76 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
     for (int x = 0; x < kScreenWidth; ++x)
       out[x] = 0xFF000000u | kPalette[shown_.pixels[y * kScreenWidth + x] & 0x0F];
   }
-  const PictureFit fit = FitPicture(surface->w, surface->h);
+  const PictureFit fit = FitPicture(surface->w, surface->h);  // no strip on this rare path
   SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};
   SDL_BlitScaled(frame, nullptr, surface, &dst);
   SDL_FreeSurface(frame);
+}
+
+PictureFit SdlWindow::Fit(int w, int h) const {
+  return FitPictureAndStrip(w, h, strip_ != nullptr ? kStripRows : 0);
+}
+
+void SdlWindow::SetStrip(const StripImage* strip) {
+  strip_ = strip;
+  strip_due_ = true;
+  Redraw();
+}
+
+void SdlWindow::ShowStrip() {
+  if (!IsOpen() || strip_ == nullptr) return;
+  strip_due_ = true;
+  if (path_ == PresentPath::kTexture) {
+    if (has_frame_) Draw(&changed_none_);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PictureFit fit = Fit(surface->w, surface->h);
+  if (fit.strip_rows == 0) return;
+  if (surface != painted_ || surface->w != painted_w_ || surface->h != painted_h_ ||
+      surface->format->BytesPerPixel != 4 || surface->format->format != palette_format_) {
+    Redraw();
+    return;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  PaintStrip(surface, fit, palette_, *strip_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const SDL_Rect rect = StripRectOf(fit);
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SdlWindow::SetHandIn(WindowHandIn* hand_in) {
+  hand_in_ = hand_in;
+  if (IsOpen()) TakeInputEvents();
+}
+
+// The button and drops only with somebody to take them; motion only while a drag lasts, so a
+// mouse moved over the window wakes nobody.
+void SdlWindow::TakeInputEvents() {
+  const int take = hand_in_ != nullptr ? SDL_ENABLE : SDL_IGNORE;
+  SDL_EventState(SDL_MOUSEBUTTONDOWN, take);
+  SDL_EventState(SDL_MOUSEBUTTONUP, take);
+  SDL_EventState(SDL_DROPFILE, take);
+  SDL_EventState(SDL_MOUSEMOTION, hand_in_ != nullptr && dragging_ ? SDL_ENABLE : SDL_IGNORE);
+}
+
+// A point of the window in strip pixels, for a press on the strip or a drag begun there.
+void SdlWindow::TakePointer(int x, int y, bool drag) {
+  if (hand_in_ == nullptr || strip_ == nullptr) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const PictureFit fit = Fit(w, h);
+  if (fit.strip_rows == 0 || fit.scale == 0) return;
+  const double sx = (x - fit.left + 0.5) / fit.scale;
+  const double sy = (y - fit.strip_top + 0.5) / fit.scale;
+  if (!drag && (sx < 0 || sx >= kStripWidth || sy < 0 || sy >= kStripRows)) return;
+  if (!drag) {
+    dragging_ = true;
+    TakeInputEvents();
+  }
+  hand_in_->StripPointer(sx, sy, drag);
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -304,6 +375,26 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
       case SDL_KEYDOWN:
         if (on_key != nullptr) on_key(ctx, event.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          TakePointer(event.button.x, event.button.y, false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (dragging_ && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+          TakePointer(event.motion.x, event.motion.y, true);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && dragging_) {
+          dragging_ = false;
+          TakeInputEvents();
+        }
+        break;
+      case SDL_DROPFILE:
+        if (hand_in_ != nullptr && event.drop.file != nullptr)
+          hand_in_->FileDropped(event.drop.file);
+        SDL_free(event.drop.file);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -15,6 +15,7 @@
 #include "platform/hosts/real/picture_fit.h"
 #include "platform/hosts/real/surface_paint.h"
 #include "platform/hosts/real/texture_picture.h"
+#include "platform/hosts/strip/strip_image.h"
 
 namespace platform {
 
@@ -29,6 +30,17 @@ struct PresentStats {
   int rows = 0;        // screen rows converted
   int runs = 0;        // rectangles sent
   bool whole = false;  // the whole window (first frame, expose, resize, full-screen switch)
+};
+
+// What the window hands its host besides keys: the left button pressed or dragged on the strip
+// under the picture (in strip pixels, not whole at a scale above 1: the centre of the window
+// pixel; a drag may run past the strip's edges), and files dropped
+// on the window.
+class WindowHandIn {
+ public:
+  virtual ~WindowHandIn() = default;
+  virtual void StripPointer(double x, double y, bool drag) = 0;
+  virtual void FileDropped(const char* path) = 0;
 };
 
 class SdlWindow {
@@ -60,6 +72,15 @@ class SdlWindow {
   // presses (repeats too) go to on_key. False when the window was asked to close.
   bool Pump(int timeout_ms, KeyHandler on_key, void* ctx);
 
+  // The host's strip under the picture, shown at the picture's scale where the window has room
+  // for both (null: none). The window opens tall enough for it. The image stays the caller's.
+  void SetStrip(const StripImage* strip);
+  bool HasStrip() const { return strip_ != nullptr; }
+  // The strip's image has changed: shown now.
+  void ShowStrip();
+  // Mouse presses on the strip and file drops go to hand_in (null: none are taken).
+  void SetHandIn(WindowHandIn* hand_in);
+
   // Full screen on the desktop, or back to the window's size before it (full_screen.h).
   void ToggleFullscreen();
   // Full screen by the count of toggles (the window may still be on its way there).
@@ -88,8 +109,15 @@ class SdlWindow {
   void DrawSurface(const ChangedRows* changed);
   void PaintAll(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
+  PictureFit Fit(int w, int h) const;
+  void TakePointer(int x, int y, bool drag);
+  void TakeInputEvents();
 
   SDL_Window* window_ = nullptr;
+  const StripImage* strip_ = nullptr;
+  bool strip_due_ = false;  // the texture path uploads the strip again
+  WindowHandIn* hand_in_ = nullptr;
+  bool dragging_ = false;
   PresentPath path_ = PresentPath::kSurface;
   TexturePicture texture_;
   SurfacePalette palette_{};  // palette index -> window surface pixel
@@ -100,6 +128,7 @@ class SdlWindow {
   bool whole_due_ = true;  // the next draw sends the whole window
   Framebuffer shown_;      // the frame on display, valid once has_frame_ (its marks unused)
   ChangedRows changed_;
+  const ChangedRows changed_none_{};  // a present of the strip alone
   PresentStats last_;
   bool has_frame_ = false;
   bool video_started_ = false;

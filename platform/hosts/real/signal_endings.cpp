@@ -58,10 +58,21 @@ void OnAlarm(int sig) {
   EndAsBreak(sig);
 }
 
+// The terminal back, then the stop itself, here in the handler. Without job control (a process
+// group with no shell of the session to continue it, as a tmux session's command is) the kernel
+// drops the stop and the raise returns at once; stopped or not, the program goes on from here with
+// the terminal taken back, rather than running on in the user's cooked mode.
 void OnStop(int) {
   TerminalRestore();
   signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  Handle(SIGTSTP, OnStop);
+  TerminalResume();
 }
 
 void OnContinue(int) {

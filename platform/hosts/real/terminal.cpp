@@ -27,6 +27,7 @@ volatile sig_atomic_t g_raw = 0;
 volatile sig_atomic_t g_modes_entered = 0;
 volatile sig_atomic_t g_left = 0;       // left ahead of the end for a closing report: for good
 volatile sig_atomic_t g_continued = 0;  // entered again after a stop: the screen wants redrawing
+bool g_no_modes = false;                // a plain terminal: none of the fixed modes either
 // Bytes typed before raw mode, still to be read, and whether the cooked mode turned each Enter
 // (CR) among them into a line feed.
 int g_typed_ahead = 0;
@@ -52,6 +53,7 @@ bool EnterModes() {
   if (g_modes_entered || g_left) return false;
   g_modes_entered = 1;
   WriteAll(AddedEnterBytes());
+  if (g_no_modes) return true;
   for (const TerminalMode& mode : kTerminalModes) WriteAll(mode.enter, std::strlen(mode.enter));
   return true;
 }
@@ -59,7 +61,7 @@ bool EnterModes() {
 void LeaveModes() {
   if (!g_modes_entered) return;
   g_modes_entered = 0;
-  for (size_t i = std::size(kTerminalModes); i-- > 0;) {
+  for (size_t i = std::size(kTerminalModes); i-- > 0 && !g_no_modes;) {
     WriteAll(kTerminalModes[i].leave, std::strlen(kTerminalModes[i].leave));
   }
   WriteAll(AddedLeaveBytes());
@@ -86,6 +88,10 @@ bool ApplyRaw() {
 }
 
 }  // namespace
+
+void TerminalUseNoModes() {
+  g_no_modes = true;
+}
 
 bool TerminalOpen() {
   g_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// A plain terminal (plain_terminal.h): none of the fixed terminal modes are sent. Before
+// TerminalOpen.
+void TerminalUseNoModes();
 // Opens /dev/tty, switches it to raw mode and enters the terminal modes (terminal_modes.h);
 // false (with errno set) when there is none.
 bool TerminalOpen();

@@ -18,8 +18,36 @@ TerminalReader::TerminalReader(const char* term, Deliver deliver, ByteSource rea
       now_(now ? now : NowNs) {}
 
 void TerminalReader::TypeAhead(std::string_view line) {
-  for (char c : line) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+  Type(line);
   typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));
+}
+
+void TerminalReader::Type(std::string_view text) {
+  for (char c : text) typed_ahead_.push_back(TypedByteEvent(static_cast<uint8_t>(c)));
+}
+
+namespace {
+
+// The second bytes, after 0xC3, of the UTF-8 of x, b, n, m (and X, B, N, M) with the eighth bit
+// set: the program's Alt commands as an 8-bit meta key sends them.
+bool IsAltCommandLetter(uint8_t second) {
+  for (char letter : {'x', 'b', 'n', 'm', 'X', 'B', 'N', 'M'}) {
+    const auto eighth = static_cast<uint8_t>(0x80 | letter);
+    if (second == (0x80 | (eighth & 0x3F))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TerminalReader::NoteAltAsLetter(const TermPress& press) {
+  const bool byte = !press.key && press.byte != 0;
+  if (byte && after_lead_ && IsAltCommandLetter(press.byte)) alt_as_letter_ = true;
+  after_lead_ = byte && press.byte == 0xC3;
+}
+
+bool TerminalReader::TakeAltAsLetter() {
+  return std::exchange(alt_as_letter_, false);
 }
 
 void TerminalReader::Read() {
@@ -41,6 +69,7 @@ void TerminalReader::Read() {
   while (KeyBufferHasRoom()) {
     auto press = decoder_.Next();
     if (!press) break;
+    NoteAltAsLetter(*press);
     deliver_(KeyPressEvent(*press));
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.

@@ -26,17 +26,28 @@ class TerminalReader {
 
   // Types `line` and Enter for the user, ahead of anything typed in the terminal.
   void TypeAhead(std::string_view line);
+  // The same without the Enter (a name dropped at the prompt, for the user to confirm).
+  void Type(std::string_view text);
   bool TypingAhead() const { return !typed_ahead_.empty(); }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
+  // Whether one of the program's Alt commands came as the letter with its eighth bit set, in
+  // UTF-8 (Alt+X as U+00F8: xterm's own setting, which the program's switch to an Esc prefix
+  // cannot reach through tmux or screen), since the last call. Such a letter stays a letter: it
+  // is one on keyboards that type it.
+  bool TakeAltAsLetter();
 
  private:
+  void NoteAltAsLetter(const TermPress& press);
+
   TermKeyDecoder decoder_;
   Deliver deliver_;
   ByteSource read_;
   Clock now_;
   std::deque<KeyEvent> typed_ahead_;  // TypeAhead's keys not yet in the keyboard buffer
   int64_t esc_deadline_ns_ = 0;
+  bool after_lead_ = false;  // the last press was the byte 0xC3
+  bool alt_as_letter_ = false;
 };
 
 }  // namespace platform

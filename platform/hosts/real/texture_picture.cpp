@@ -4,6 +4,7 @@
 
 #include "platform/hosts/real/gpu_probe.h"
 #include "platform/hosts/real/picture_fit.h"
+#include "platform/hosts/real/strip_paint.h"
 
 namespace platform {
 
@@ -45,6 +46,9 @@ bool TexturePicture::Open(SDL_Window* window, bool take_software) {
 }
 
 void TexturePicture::Close() {
+  if (strip_ != nullptr) SDL_DestroyTexture(strip_);
+  strip_ = nullptr;
+  strip_filled_ = false;
   if (shrunk_ != nullptr) SDL_DestroyTexture(shrunk_);
   shrunk_ = nullptr;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -89,7 +93,28 @@ bool TexturePicture::UploadShrunk(const Framebuffer& fb, int w, int h) {
   return true;
 }
 
-void TexturePicture::Show(const Framebuffer& fb, const ChangedRows* changed) {
+bool TexturePicture::UploadStripIfDue(const StripImage& strip, bool changed) {
+  if (strip_ == nullptr) {
+    strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kStripWidth, kStripRows);
+    if (strip_ == nullptr || SDL_SetTextureScaleMode(strip_, SDL_ScaleModeNearest) != 0) {
+      return false;
+    }
+    strip_filled_ = false;
+  }
+  if (changed || !strip_filled_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(strip_, nullptr, &pixels, &pitch) != 0) return false;
+    UploadStrip(pixels, pitch, strip);
+    SDL_UnlockTexture(strip_);
+    strip_filled_ = true;
+  }
+  return true;
+}
+
+void TexturePicture::Show(const Framebuffer& fb, const ChangedRows* changed,
+                          const StripImage* strip, bool strip_changed) {
   if (!IsOpen()) return;
   if (changed == nullptr) {
     Upload(fb, 0, kScreenHeight);
@@ -100,7 +125,7 @@ void TexturePicture::Show(const Framebuffer& fb, const ChangedRows* changed) {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-  const PictureFit fit = FitPicture(w, h);
+  const PictureFit fit = FitPictureAndStrip(w, h, strip != nullptr ? kStripRows : 0);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};
@@ -108,6 +133,10 @@ void TexturePicture::Show(const Framebuffer& fb, const ChangedRows* changed) {
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   } else if (fit.w > 0 && fit.h > 0 && UploadShrunk(fb, fit.w, fit.h)) {
     SDL_RenderCopy(renderer_, shrunk_, nullptr, &dst);
+  }
+  if (fit.strip_rows > 0 && UploadStripIfDue(*strip, strip_changed)) {
+    const SDL_Rect strip_dst = StripRectOf(fit);
+    SDL_RenderCopy(renderer_, strip_, nullptr, &strip_dst);
   }
   SDL_RenderPresent(renderer_);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/changed_rows.h"
+#include "platform/hosts/strip/strip_image.h"
 
 namespace platform {
 
@@ -32,15 +33,20 @@ class TexturePicture {
   // The GL_RENDERER string of the renderer last opened ("" when unknown).
   const std::string& gl_renderer() const { return gl_renderer_; }
 
-  // Uploads the given rows of fb (all of them when changed is null), then draws the window.
-  void Show(const Framebuffer& fb, const ChangedRows* changed);
+  // Uploads the given rows of fb (all of them when changed is null), then draws the window;
+  // with a strip, under the picture (uploaded again when strip_changed).
+  void Show(const Framebuffer& fb, const ChangedRows* changed, const StripImage* strip = nullptr,
+            bool strip_changed = false);
 
  private:
   void Upload(const Framebuffer& fb, int first, int end);
   bool UploadShrunk(const Framebuffer& fb, int w, int h);
+  bool UploadStripIfDue(const StripImage& strip, bool changed);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* strip_ = nullptr;  // the host's strip, made at its first showing
+  bool strip_filled_ = false;
   SDL_Texture* shrunk_ = nullptr;  // the scaled-down picture, while the window is that small
   int shrunk_w_ = 0;
   int shrunk_h_ = 0;

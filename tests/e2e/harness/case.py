@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import config, layout, window
+from harness import config, layout, strip, window
 from harness.image import Picture
 from harness.program import INTRO, SHELL_SCREEN, ProgramRun
 from harness.xserver import XServer
@@ -192,12 +192,13 @@ class E2ECase(unittest.TestCase):
         return window.screenshot(self.x, wid, name)
 
     def picture_of(self, image):
-        """The picture in a windowed screenshot, where the window is exactly the scaled screen."""
-        scale = image.width // Picture.WIDTH
-        if image.width != Picture.WIDTH * scale or image.height != Picture.HEIGHT * scale:
-            self.fail_picture(image, [f"window {image.width}x{image.height} is not 640x480 "
-                                      "times a whole number"])
-        return Picture(image, scale)
+        """The picture in a windowed screenshot, placed as the host fits it with its strip
+        below (harness.strip.fit); at a whole scale."""
+        scale, left, top, _ = strip.fit(image.width, image.height)
+        if scale == 0:
+            self.fail_picture(image, [f"window {image.width}x{image.height} is smaller than "
+                                      "640x480"])
+        return Picture(image, scale, left, top)
 
     def fail_picture(self, image, lines):
         path = self.artefact_path(f"{image.name}.png")

@@ -172,6 +172,11 @@ class Picture:
     def pixel(self, x, y):
         return self._rows[y][x]
 
+    def screen(self):
+        """Every screen pixel, row by row: the program's picture without what the host shows
+        beside it (the strip)."""
+        return self._rows
+
     def block_mismatches(self, x, y, colour):
         """Every screenshot pixel of screen pixel (x, y) that is not `colour`."""
         return [(px, py, self.image.pixel(px, py)) for px, py in self.block(x, y)

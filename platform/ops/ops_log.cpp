@@ -1,4 +1,4 @@
-#include "platform/graph/ops_log.h"
+#include "platform/ops/ops_log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -9,7 +9,16 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/hosts/render/render_settings.h"
 #include "platform/pace/pace_ladder.h"
+
+// The render's options as given; --fps, --scale, --keys and --seconds go with --render only.
+struct RenderOptions {
+  std::optional<std::string> out;  // --render OUT
+  std::optional<int> fps, scale;
+  std::optional<std::string> keys;
+  std::optional<double> seconds;
+};
 
 struct CommandLine {
   enum class Request { kRun, kHelp, kVersion };
@@ -17,6 +26,8 @@ struct CommandLine {
   bool sound = false;                  // --sound: sound on from the start
   Request request = Request::kRun;     // the first of --help and --version given
   std::optional<std::string> file;     // FILE, typed at the prompt ("": the empty name)
+  // --render OUT: the program on the render host, into a video file, instead of the window.
+  std::optional<platform::RenderSettings> render;
 };
 
 struct UsageError {
@@ -24,6 +35,16 @@ struct UsageError {
 };
 
 inline constexpr int kUsageExitCode = 64;  // EX_USAGE
+
+// A usage error's line: "lumatrel: WHAT; see 'lumatrel --help'".
+UsageError Usage(const std::string& what);
+
+// Takes args[i] (and its value, moving i on) when it is one of the render's options; `taken`
+// tells whether it was. A bad value is a usage error.
+std::optional<UsageError> TakeRenderOption(std::span<const std::string_view> args, size_t& i,
+                                           RenderOptions& render, bool* taken);
+// The render's settings from its options, once the whole line is read.
+std::optional<UsageError> SettleRender(const RenderOptions& render, CommandLine& options);
 
 // args: the arguments after the program's name.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args);

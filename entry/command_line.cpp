@@ -1,15 +1,15 @@
-#include "app/command_line.h"
+#include "entry/command_line.h"
 
 #include <vector>
 
-#include "app/demo_recording.h"
+#include "entry/demo_recording.h"
 #include "platform/platform.h"
-
-namespace {
 
 UsageError Usage(const std::string& what) {
   return {"lumatrel: " + what + "; see 'lumatrel --help'"};
 }
+
+namespace {
 
 // FILE is typed at the prompt, so it must be a line the prompt takes: at most kLineInputMax
 // characters, none of them a control character (the line input ignores those, and the name
@@ -39,10 +39,17 @@ UsageError BadPace(std::string_view value) {
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine options;
+  RenderOptions render;
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (!options_ended && arg == "--") {
+    bool taken = false;
+    if (!options_ended) {
+      if (auto error = TakeRenderOption(args, i, render, &taken)) return *error;
+    }
+    if (taken) {
+      continue;
+    } else if (!options_ended && arg == "--") {
       options_ended = true;
     } else if (!options_ended && (arg == "--pace" || arg.starts_with("--pace="))) {
       std::string_view value;
@@ -72,6 +79,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
       options.file = std::string(arg);
     }
   }
+  if (auto error = SettleRender(render, options)) return *error;
   return options;
 }
 
@@ -83,6 +91,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, const char* con
 
 std::string HelpText() {
   return R"(Usage: lumatrel [--pace N|full] [--sound] [--] [FILE]
+       lumatrel --render OUT [--pace N] [--fps F] [--scale S] [--keys SCRIPT] [--seconds T] FILE
        lumatrel --help | --version
 
 Shows the bytes of FILE, every byte a sample 0..255, as an oscilloscope picture in a window: a
@@ -97,6 +106,17 @@ Options:
   --help         show this help and exit
   --version      show the version and exit
   --             end of the options (for a FILE that starts with -)
+
+Rendering a video (no window; as fast as the machine allows, on a virtual clock at the pace):
+  --render OUT   write the picture and its sound to OUT: .mp4 or .mov (H.264, AAC), .webm
+                 (VP9, Opus) or .mkv (lossless: FFV1 RGB, FLAC); ends when the program does,
+                 one second after the end of the data, or at --seconds
+  --fps F        frames per second of virtual time, 1 to 240 (60)
+  --scale S      picture scale, 1 to 6 (2: 1280x960)
+  --keys SCRIPT  keys at times: words SECONDS:KEY, KEY as lumatrel-replay --key takes it
+                 (1.5:P 4:c 9:Space); # starts a comment
+  --seconds T    render at most T seconds
+  Ctrl+C stops the render; OUT then holds what was rendered so far and plays.
 
 Keys of the program (in the window and the terminal):
   1..9, 0    speed: the wait at each sweep end, 0 ms (1, shown as 500) to 450 ms (0)
@@ -114,12 +134,14 @@ Keys of the host (the program never sees them):
 
 Exit status:
   0      after Q
-  1      no display (graphics could not start), or no terminal
+  1      no display (graphics could not start), or no terminal; with --render, the video
+         could not be written
   2..5   the file could not be opened or read: not found, path not found, no free handle,
          access denied (with a "Runtime error" report on standard output)
   150+n  a device failure (critical error n)
   64     a usage error on the command line
-  255    a break: Ctrl+C, Ctrl+Break, closing the window, SIGINT, SIGTERM, SIGHUP
+  255    a break: Ctrl+C, Ctrl+Break, closing the window, SIGINT, SIGTERM, SIGHUP; with
+         --render, Ctrl+C (SIGINT, SIGTERM, SIGHUP) stopped the render
 )";
 }
 

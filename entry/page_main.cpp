@@ -1,6 +1,6 @@
 // lumatrel in a web page: the program on the browser host; the web build's entry, as
-// app/main.cpp is the desktop's. Arguments (from the page's address): --pace N|full as the
-// desktop's; for tests, --passes N ends the run after pass N as the replay tool does, --hold P
+// entry/desktop_main.cpp is the desktop's. Arguments (from the page's address): --pace N|full as
+// the desktop's; for tests, --passes N ends the run after pass N as the replay tool does, --hold P
 // holds at the start of pass P until the page lets go.
 #include <cerrno>
 #include <cstdlib>
@@ -69,17 +69,9 @@ int main(int argc, char** argv) {
   host.SetStartingPace(args.pace);
   platform::PageHost = &host;
   platform::InstallHost(&host);
-  int code = 0;
-  const char* ending = "quit";
-  try {
-    LumatrelMain();
-  } catch (const platform::ProgramExit& end) {
-    code = end.code & 0xFF;
-    ending = platform::EndingName(end.ending);
-  } catch (const platform::BrowserStop&) {
-    ending = "passes";
-  }
+  const platform::RunEnd end = platform::RunProgram(LumatrelMain);
   host.PresentIfChanged();
-  lumatrel_page_ended(code, ending);
+  const int code = end.code & 0xFF;
+  lumatrel_page_ended(code, end.ended.c_str());
   return code;
 }

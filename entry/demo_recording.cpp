@@ -1,4 +1,4 @@
-#include "app/demo_recording.h"
+#include "entry/demo_recording.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

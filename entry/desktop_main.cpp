@@ -1,15 +1,19 @@
-// lumatrel: the scope on the controlling terminal and an SDL2 window.
+// lumatrel on the desktop: the scope on the controlling terminal and an SDL2 window; the desktop's
+// entry, as entry/page_main.cpp is the page's. Both run the program by platform::RunProgram.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
 
-#include "app/command_line.h"
 #include "app/program.h"
+#include "entry/command_line.h"
 #include "platform/hosts/real/real_host.h"
+#include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
+#include "platform/reset.h"
 #include "platform/standard_descriptors.h"
 #include "platform/system_failure.h"
 
@@ -21,6 +25,13 @@ int Print(const std::string& text, const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "lumatrel: cannot write the %s: %s\n", what, std::strerror(errno));
   return 1;
+}
+
+// After the program's own report, on the user's screen again: what failed, in the system's words.
+int ClosingLine(int code) {
+  const std::string words = platform::TakeSystemFailure(code);
+  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
+  return code & 0xFF;
 }
 
 }  // namespace
@@ -41,8 +52,13 @@ int main(int argc, char** argv) {
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
+  // A render runs the program on a host of its own, with no terminal and no window.
+  if (options.render) return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
 
-  platform::RealHost host;
+  // On the heap: the host holds the text view and the window's buffers, far more than a small
+  // stack limit (ulimit -s 256) leaves for main's frame.
+  auto owned = std::make_unique<platform::RealHost>();
+  platform::RealHost& host = *owned;
   host.SetStartingPace(options.pace);
   host.SetSound(options.sound);
   if (!host.Start()) {
@@ -54,10 +70,18 @@ int main(int argc, char** argv) {
   // The name is typed at the prompt for the user: the intro and the prompt come as always.
   if (options.file) host.TypeAhead(*options.file);
   platform::InstallHost(&host);
-  int code = platform::RunProgram(LumatrelMain);
+  int code = 0;
+  for (;;) {
+    try {
+      code = platform::RunProgram(LumatrelMain).code;
+      break;
+    } catch (const platform::FreshRun& run) {
+      // A file dropped on the window while the program ran: it starts again on that file.
+      ResetProgram();
+      platform::ResetPlatform();
+      host.BeginFreshRun(run.name);
+    }
+  }
   host.Shutdown();
-  // After the program's own report, on the user's screen again: what failed, in the system's words.
-  const std::string words = platform::TakeSystemFailure(code);
-  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
-  return code & 0xFF;
+  return ClosingLine(code);
 }

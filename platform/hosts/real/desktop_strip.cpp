@@ -1,0 +1,124 @@
+#include "platform/hosts/real/desktop_strip.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/hosts/strip/picture_name.h"
+#include "tools/png/indexed_png.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kRefreshNs = 100'000'000;  // the clock's tenths
+constexpr int64_t kNoteNs = 6'000'000'000;
+
+}  // namespace
+
+void DesktopStrip::Attach(const HostFacts& facts, int64_t now) {
+  Refresh(facts, now, true);
+  window_.SetStrip(shown_ ? &image_ : nullptr);
+  window_.SetHandIn(this);
+}
+
+void DesktopStrip::Forget() {
+  input_.Forget();
+  pointer_seek_.reset();
+  next_refresh_ns_ = 0;
+}
+
+StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
+  StripFacts f;
+  f.source_known = facts.source_known;
+  f.name = facts.name;
+  input_.Fill(f, now);
+  f.pace = facts.pace;
+  f.live = facts.live;
+  f.sound = facts.sound;
+  f.waiting = facts.waiting;
+  if (now < note_until_ns_) f.note = note_;
+  return f;
+}
+
+void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
+  if (pointer_seek_) {
+    const double fraction = *pointer_seek_;
+    pointer_seek_.reset();
+    input_.SeekToFraction(fraction);
+    force = true;
+  }
+  if (!force && now < next_refresh_ns_) return;
+  next_refresh_ns_ = now + kRefreshNs;
+  StripText text = StripTextOf(FactsOf(facts, now));
+  if (drawn_ && text == shown_text_) return;
+  DrawStrip(text, image_);
+  shown_text_ = std::move(text);
+  drawn_ = true;
+  if (shown_) window_.ShowStrip();
+}
+
+void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {
+  shown_ = !shown_;
+  if (shown_) Refresh(facts, now, true);
+  window_.SetStrip(shown_ ? &image_ : nullptr);
+}
+
+void DesktopStrip::SeekSeconds(int seconds, const HostFacts& facts, int64_t now) {
+  if (!input_.seekable()) {
+    Note(facts.source_known ? "no seeking in a stream" : "no file yet", facts, now);
+    return;
+  }
+  input_.SeekSeconds(seconds, facts.pace);
+  Refresh(facts, now, true);
+}
+
+void DesktopStrip::SavePicture(const Framebuffer& fb, const HostFacts& facts, int64_t now) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const std::string folder = start_folder_.empty() ? "." : start_folder_;
+  const std::string name = PictureName(local, [&](const std::string& n) {
+    struct stat st;
+    return stat((folder + "/" + n).c_str(), &st) == 0;
+  });
+  const std::string path = (folder == "/" ? "" : folder) + "/" + name;
+  errno = 0;
+  if (tools::WriteIndexedPng(path, fb.pixels.data(), kScreenWidth, kScreenHeight)) {
+    Note("picture saved: " + path, facts, now);
+  } else {
+    const int error = errno;
+    unlink(path.c_str());  // nothing half-written is left
+    Note(
+        "picture not saved: " + path + (error != 0 ? ": " + std::string(std::strerror(error)) : ""),
+        facts, now);
+  }
+}
+
+void DesktopStrip::Note(std::string note, const HostFacts& facts, int64_t now) {
+  note_ = std::move(note);
+  note_until_ns_ = now + kNoteNs;
+  Refresh(facts, now, true);
+}
+
+std::optional<std::string> DesktopStrip::TakeDrop() {
+  std::optional<std::string> drop = std::move(drop_);
+  drop_.reset();
+  return drop;
+}
+
+void DesktopStrip::StripPointer(double x, double y, bool drag) {
+  if (!input_.seekable()) return;
+  // A drag seeks only when it began on the bar.
+  if (!drag) dragging_ = kStripBarTarget.Holds(x, y);
+  if (!dragging_) return;
+  pointer_seek_ = StripBarFraction(x);
+}
+
+void DesktopStrip::FileDropped(const char* path) {
+  drop_ = path;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/hosts/render/palette_picture.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+uint8_t Clamp8(double v) {
+  const long r = std::lround(v);
+  return static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+}
+
+}  // namespace
+
+PalettePicture::PalettePicture(int scale, Planes planes, int chroma_shift)
+    : scale_(scale), planes_(planes), shift_{0, chroma_shift, chroma_shift} {
+  for (int c = 0; c < 16; ++c) {
+    const double r = (kPalette[c] >> 16) & 0xFF;
+    const double g = (kPalette[c] >> 8) & 0xFF;
+    const double b = kPalette[c] & 0xFF;
+    // B, G, R, 0 in memory order, on a little-endian machine.
+    bgr0_[c] = kPalette[c] & 0xFFFFFF;
+    {
+      const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      lut_[0][c] = Clamp8(16 + 219 * y / 255);
+      lut_[1][c] = Clamp8(128 + 224 * (b - y) / 1.8556 / 255);
+      lut_[2][c] = Clamp8(128 + 224 * (r - y) / 1.5748 / 255);
+    }
+  }
+}
+
+void PalettePicture::Paint(const Framebuffer& screen, bool all, uint8_t* const planes[3],
+                           const int linesizes[3]) const {
+  if (planes_ == Planes::kBgr0) {
+    PaintPlane(screen, all, 0, bgr0_, planes[0], linesizes[0]);
+    return;
+  }
+  for (int p = 0; p < 3; ++p) {
+    PaintPlane(screen, all, shift_[p], lut_[p], planes[p], linesizes[p]);
+  }
+}
+
+namespace {
+
+// One screen row into `k` plane pixels a screen pixel.
+template <typename Pixel, int kFixed>
+void Widen(const uint8_t* src, const std::array<Pixel, 16>& lut, Pixel* out, int k) {
+  const int n = kFixed > 0 ? kFixed : k;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    const Pixel v = lut[src[x] & 15];
+    for (int j = 0; j < n; ++j) out[j] = v;
+    out += n;
+  }
+}
+
+}  // namespace
+
+// A plane sample covers scale >> shift screen pixels across (a whole number: the colour planes
+// are halved only at an even scale) and as many rows down.
+template <typename Pixel>
+void PalettePicture::PaintPlane(const Framebuffer& screen, bool all, int shift,
+                                const std::array<Pixel, 16>& lut, uint8_t* plane,
+                                int linesize) const {
+  const int k = scale_ >> shift;
+  const int h = height() >> shift;
+  const size_t row_bytes = static_cast<size_t>(kScreenWidth) * k * sizeof(Pixel);
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    if (!all && !screen.RowMarked(sy)) continue;
+    const int y = sy * k;
+    if (y >= h) break;
+    uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * linesize;
+    const uint8_t* src = screen.pixels.data() + sy * kScreenWidth;
+    Pixel* out = reinterpret_cast<Pixel*>(row);
+    switch (k) {
+      case 1:
+        Widen<Pixel, 1>(src, lut, out, k);
+        break;
+      case 2:
+        Widen<Pixel, 2>(src, lut, out, k);
+        break;
+      default:
+        Widen<Pixel, 0>(src, lut, out, k);
+        break;
+    }
+    for (int dy = 1; dy < k; ++dy) std::memcpy(row + dy * linesize, row, row_bytes);
+  }
+}
+
+}  // namespace platform

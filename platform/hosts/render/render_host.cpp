@@ -1,0 +1,149 @@
+#include "platform/hosts/render/render_host.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/console/keyboard_buffer.h"
+
+namespace platform {
+
+namespace {
+
+KeyEvent Typed(uint8_t ascii, uint8_t scan) {
+  return {KeyEvent::Kind::kKeystroke, {ascii, scan}, HostKey::kNone};
+}
+
+}  // namespace
+
+RenderHost::RenderHost(const RenderSettings& settings, std::vector<TimedKey> keys,
+                       RenderOutput& output, const volatile std::sig_atomic_t* interrupted)
+    : clock_(settings.pace, settings.fps),
+      keys_(std::move(keys)),
+      output_(output),
+      interrupted_(interrupted),
+      track_(static_cast<int>(settings.pace),
+             [this](const uint8_t* samples, size_t n) { output_.Sound(samples, n); }) {
+  for (char c : settings.file) prompt_keys_.push_back(Typed(static_cast<uint8_t>(c), 0));
+  prompt_keys_.push_back(Typed(13, 0x1C));
+  if (settings.seconds) limit_ = clock_.FromSeconds(*settings.seconds);
+}
+
+void RenderHost::PollKeys() {
+  if (!loop_started_) {
+    // At the prompt FILE is typed a key at a time, each when the line input asks for one.
+    if (KeyBufferEmpty() && next_prompt_key_ < prompt_keys_.size()) {
+      PushKeyEvent(prompt_keys_[next_prompt_key_++]);
+    }
+    return;
+  }
+  while (next_key_ < keys_.size() && clock_.FromSeconds(keys_[next_key_].seconds) <= now_) {
+    PushKeyEvent(keys_[next_key_++].event);
+  }
+}
+
+void RenderHost::IdleWait() {
+  if (!loop_started_) {
+    PollKeys();
+    return;
+  }
+  // The program waits for a key (the pause): the clock runs on to the script's next one.
+  if (next_key_ == keys_.size()) {
+    EndAt(now_ + clock_.UnitsPerSecond(), RenderStop::Reason::kWaiting);
+    AdvanceTo(limit_);
+  }
+  AdvanceTo(std::max(now_, clock_.FromSeconds(keys_[next_key_].seconds)));
+  PollKeys();
+}
+
+void RenderHost::Delay(unsigned ms) {
+  AdvanceTo(now_ + clock_.DelayUnits(ms));
+}
+
+void RenderHost::WaitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    if (*interrupted_) throw RenderStop{RenderStop::Reason::kInterrupted};
+  }
+}
+
+void RenderHost::LoopStarts() {
+  loop_started_ = true;
+}
+
+void RenderHost::PassStarts() {
+  // The pass takes its time before it draws: the frames due meanwhile show the passes before.
+  pass_start_ = now_;
+  AdvanceTo(now_ + RenderClock::kPassUnits);
+}
+
+void RenderHost::InputBegins(std::string_view name, bool regular) {
+  struct stat st {};
+  const std::string path = name.empty() ? std::string("/dev/stdin") : std::string(name);
+  if (regular && ::stat(path.c_str(), &st) == 0) data_bytes_ = st.st_size;
+}
+
+// The pass's sample sounds from the pass's start; after the end of the data, silence.
+void RenderHost::SampleTaken(uint8_t sample, bool ended) {
+  const int64_t index = RenderClock::SamplesBefore(pass_start_);
+  if (!ended) {
+    track_.Sample(index, sample);
+    ++bytes_taken_;
+    return;
+  }
+  track_.SilenceTo(index + 1);
+  if (!data_ended_) {
+    // The render ends a second after the data.
+    data_ended_ = true;
+    EndAt(pass_start_ + clock_.UnitsPerSecond(), RenderStop::Reason::kEndOfData);
+  }
+}
+
+void RenderHost::EndAt(int64_t t, RenderStop::Reason reason) {
+  if (limit_ < 0 || t < limit_) {
+    limit_ = t;
+    limit_reason_ = reason;
+  }
+}
+
+void RenderHost::AdvanceTo(int64_t t) {
+  if (limit_ >= 0 && t >= limit_) {
+    TakeFrames(limit_);
+    now_ = limit_;
+    throw RenderStop{limit_reason_};
+  }
+  TakeFrames(t);
+  now_ = t;
+}
+
+void RenderHost::TakeFrames(int64_t t) {
+  while (clock_.FrameBefore(next_frame_, t)) {
+    if (*interrupted_) throw RenderStop{RenderStop::Reason::kInterrupted};
+    output_.Frame(next_frame_++);
+  }
+}
+
+void RenderHost::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  track_.SilenceTo(RenderClock::SamplesBefore(now_));
+  track_.Flush();
+}
+
+std::optional<double> RenderHost::ExpectedSeconds() const {
+  std::optional<int64_t> end;
+  if (limit_ >= 0) end = limit_;
+  if (data_bytes_ >= 0 && !data_ended_) {
+    // The bytes not read yet, a pass each, then the second after the end.
+    const int64_t left = std::max<int64_t>(data_bytes_ - bytes_taken_, 0);
+    const int64_t data_end = now_ + left * RenderClock::kPassUnits + clock_.UnitsPerSecond();
+    if (!end || data_end < *end) end = data_end;
+  }
+  if (!end) return std::nullopt;
+  return clock_.ToSeconds(*end);
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// The render host: the headless screen and keyboard on a virtual clock at the pace. A pass lasts
+// 1/pace seconds, a Delay its milliseconds, the pause until the script's next key; frame n is the
+// screen as it stands at n/fps seconds (a pass takes its time before it draws, so a frame shows
+// the passes completed by then, or the sweep held in a wait), and the sound track is the samples
+// read, one a pass, with silence in the waits and after the end of the data.
+//
+// The render ends where the program ends, at the longest length asked for, one second after the
+// end of the data, or one second into a wait for a key the script no longer has.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/hosts/render/key_script.h"
+#include "platform/hosts/render/render_clock.h"
+#include "platform/hosts/render/render_settings.h"
+#include "platform/hosts/render/sound_track.h"
+
+namespace platform {
+
+// Where the frames and the sound go.
+class RenderOutput {
+ public:
+  virtual ~RenderOutput() = default;
+  // platform::Screen as it stands is frame n (n counts from 0, one by one).
+  virtual void Frame(int64_t n) = 0;
+  // The next samples of the track, at the pace's rate.
+  virtual void Sound(const uint8_t* samples, size_t n) = 0;
+};
+
+// Thrown out of the program's host calls when the render is over before the program is.
+struct RenderStop {
+  enum class Reason { kLength, kEndOfData, kWaiting, kInterrupted } reason;
+};
+
+class RenderHost : public Host {
+ public:
+  // `interrupted`, when set, stops the render at the next frame (Ctrl+C).
+  RenderHost(const RenderSettings& settings, std::vector<TimedKey> keys, RenderOutput& output,
+             const volatile std::sig_atomic_t* interrupted);
+
+  void TextClear() override {}
+  void TextWrite(std::string_view) override {}
+  void TextMoveCursor(int, int) override {}
+  void PollKeys() override;
+  void IdleWait() override;
+  void Delay(unsigned ms) override;
+  bool OpenGraphics() override { return true; }
+  void CloseGraphics() override {}
+  void WaitReadable(int fd) override;
+  void LoopStarts() override;
+  void PassStarts() override;
+  void InputBegins(std::string_view name, bool regular) override;
+  void SampleTaken(uint8_t sample, bool ended) override;
+
+  // After the program has ended (or a RenderStop): the track's end.
+  void Finish();
+
+  int64_t FramesDone() const { return next_frame_; }
+  double SecondsDone() const { return clock_.ToSeconds(now_); }
+  // The length the render will likely have, in seconds; nothing while it cannot be told.
+  std::optional<double> ExpectedSeconds() const;
+
+ private:
+  // Moves the clock on to unit t, taking every frame due before it from the screen as it is.
+  // Throws RenderStop where the render ends first.
+  void AdvanceTo(int64_t t);
+  void EndAt(int64_t t, RenderStop::Reason reason);
+  void TakeFrames(int64_t t);
+
+  RenderClock clock_;
+  std::vector<TimedKey> keys_;
+  size_t next_key_ = 0;
+  std::vector<KeyEvent> prompt_keys_;  // FILE and Enter, typed at the prompt
+  size_t next_prompt_key_ = 0;
+  RenderOutput& output_;
+  const volatile std::sig_atomic_t* interrupted_;
+  SoundTrack track_;
+
+  int64_t now_ = 0;  // units since the loop started
+  int64_t next_frame_ = 0;
+  int64_t limit_ = -1;  // the longest length, in units; -1: none
+  RenderStop::Reason limit_reason_ = RenderStop::Reason::kLength;
+  bool loop_started_ = false;
+  bool finished_ = false;
+
+  int64_t pass_start_ = 0;  // when the pass under way started
+  bool data_ended_ = false;
+  int64_t data_bytes_ = -1;  // the size of a regular file; -1 unknown
+  int64_t bytes_taken_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+#include "platform/hosts/render/render_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+#include "platform/graph/framebuffer.h"
+#include "platform/hosts/render/container_choice.h"
+#include "platform/hosts/render/key_script.h"
+#include "platform/hosts/render/render_host.h"
+#include "platform/hosts/render/render_progress.h"
+#include "platform/hosts/render/video_writer.h"
+#include "platform/program_end.h"
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
+
+// Ctrl+C, SIGTERM and SIGHUP stop the render; the file is finished as it stands.
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// A write that failed under the program's run (a full disk, say).
+struct WriteFailure {
+  std::string why;
+};
+
+class Clock {
+ public:
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class WriterOutput : public RenderOutput {
+ public:
+  WriterOutput(VideoWriter& writer, ProgressLine& progress, const Clock& clock)
+      : writer_(writer), progress_(progress), clock_(clock) {}
+  void SetHost(const RenderHost* host) { host_ = host; }
+
+  void Frame(int64_t n) override {
+    std::string why;
+    if (!writer_.Frame(n, Screen, &why)) throw WriteFailure{why};
+    progress_.Update({n + 1, host_->SecondsDone(), host_->ExpectedSeconds(), clock_.Seconds()});
+  }
+  void Sound(const uint8_t* samples, size_t n) override {
+    std::string why;
+    if (!writer_.Sound(samples, n, &why)) throw WriteFailure{why};
+  }
+
+ private:
+  VideoWriter& writer_;
+  ProgressLine& progress_;
+  const Clock& clock_;
+  const RenderHost* host_ = nullptr;
+};
+
+int Complain(const std::string& message, int status) {
+  std::fprintf(stderr, "lumatrel: %s\n", message.c_str());
+  return status;
+}
+
+// The keys of --keys, or a status to end with.
+std::variant<std::vector<TimedKey>, int> ReadKeys(const std::string& path) {
+  if (path.empty()) return std::vector<TimedKey>{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return Complain("cannot read the key script '" + path + "': " + std::strerror(errno), 1);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = ParseKeyScript(text.str());
+  if (auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    return Complain("key script '" + path + "', " + error->message, 64);
+  }
+  return std::get<std::vector<TimedKey>>(std::move(parsed));
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The video is written beside OUT under a name of its own and takes OUT's name only when it is
+// finished: a render that fails early leaves OUT as it was.
+std::string MakePartFile(const std::string& out, std::string* why) {
+  std::string name = out + ".XXXXXX.part";
+  const int fd = ::mkstemps(name.data(), 5);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return "";
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ::close(fd);
+  return name;
+}
+
+const char* StopText(RenderStop::Reason reason) {
+  switch (reason) {
+    case RenderStop::Reason::kLength:
+      return "at the length asked for";
+    case RenderStop::Reason::kEndOfData:
+      return "a second after the end of the data";
+    case RenderStop::Reason::kWaiting:
+      return "a second into a wait for a key the script lacks";
+    case RenderStop::Reason::kInterrupted:
+      return "stopped by the user";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool RenderAvailable() {
+  return true;
+}
+
+int RenderProgram(const RenderSettings& settings, void (*entry)()) {
+  const auto container = ChooseContainer(settings.out);
+  if (!container) {
+    return Complain("'" + settings.out + "': unknown container; name it " + KnownEndings(), 64);
+  }
+  auto keys = ReadKeys(settings.keys);
+  if (const int* status = std::get_if<int>(&keys)) return *status;
+  if (!settings.file.empty() && SameFile(settings.out, settings.file)) {
+    return Complain("'" + settings.out + "' is FILE itself; render to another name", 64);
+  }
+
+  std::string why;
+  const std::string part = MakePartFile(settings.out, &why);
+  if (part.empty()) return Complain("cannot write '" + settings.out + "': " + why, 1);
+  VideoWriter writer;
+  if (!writer.Open(part, {*container, settings.scale, settings.fps, settings.pace}, &why)) {
+    ::unlink(part.c_str());
+    return Complain("cannot render to '" + settings.out + "': " + why, 1);
+  }
+
+  Clock clock;
+  ProgressLine progress(stderr);
+  WriterOutput output(writer, progress, clock);
+  RenderHost host(settings, std::get<std::vector<TimedKey>>(std::move(keys)), output,
+                  &g_interrupted);
+  output.SetHost(&host);
+  CatchInterrupts();
+  InstallHost(&host);
+
+  int status = 0;
+  bool by_program = false;
+  std::string ending = "when the program ended";
+  try {
+    try {
+      entry();
+      by_program = true;
+    } catch (const ProgramExit& exit) {
+      by_program = true;
+      status = exit.code & 0xFF;
+    } catch (const RenderStop& stop) {
+      ending = StopText(stop.reason);
+      if (stop.reason == RenderStop::Reason::kInterrupted) status = 255;
+    }
+    host.Finish();
+  } catch (const WriteFailure& failure) {
+    progress.Clear();
+    ::unlink(part.c_str());
+    return Complain("cannot write '" + settings.out + "': " + failure.why, 1);
+  }
+  InstallHost(nullptr);
+  progress.Clear();
+
+  // The program ended before its first frame (FILE not found, say): its own report said why.
+  if (host.FramesDone() == 0 && by_program && status != 0) {
+    ::unlink(part.c_str());
+    return status;
+  }
+  if (!writer.Finish(&why) || ::rename(part.c_str(), settings.out.c_str()) != 0) {
+    if (why.empty()) why = std::strerror(errno);
+    ::unlink(part.c_str());
+    return Complain("cannot write '" + settings.out + "': " + why, 1);
+  }
+  const double wall = clock.Seconds();
+  const double seconds = host.SecondsDone();
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "%s: %lld frames, %.2f s (%s), ended %s; rendered in %.1f s, %.1fx real time",
+                settings.out.c_str(), static_cast<long long>(host.FramesDone()), seconds,
+                writer.Description().c_str(), ending.c_str(), wall,
+                wall > 0 ? seconds / wall : 0.0);
+  std::fprintf(stderr, "lumatrel: %s\n", line);
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,334 @@
+#include "platform/hosts/render/video_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/hosts/render/palette_picture.h"
+
+namespace platform {
+
+namespace {
+
+// FLAC takes rates up to this; the lossy codecs get 48 kHz, which all of them take.
+constexpr int64_t kHighestFlacRate = 655350;
+constexpr int kLossyRate = 48000;
+
+std::string ErrorText(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+bool Fail(std::string* why, const std::string& what, int error) {
+  *why = what + ": " + ErrorText(error);
+  return false;
+}
+
+// The pace's own rate where the codec takes it, else the next it takes above (48 kHz at most):
+// the samples resampled no more than they must be, and no more of them to encode than there are.
+int LossyRate(const AVCodec* codec, int64_t pace) {
+  const int64_t wanted = std::min<int64_t>(pace, kLossyRate);
+  int best = 0;
+  for (const int* r = codec->supported_samplerates; r && *r; ++r) {
+    if (*r >= wanted && (best == 0 || *r < best)) best = *r;
+  }
+  return best > 0 ? best : kLossyRate;
+}
+
+}  // namespace
+
+struct VideoWriter::Codecs {
+  VideoSettings settings{};
+  AVFormatContext* format = nullptr;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  AVStream* video_stream = nullptr;
+  AVStream* audio_stream = nullptr;
+  AVFrame* picture = nullptr;
+  AVFrame* sound = nullptr;
+  AVPacket* packet = nullptr;
+  SwrContext* resampler = nullptr;
+  AVAudioFifo* fifo = nullptr;
+  std::optional<PalettePicture> palette;
+  bool painted = false;  // the picture holds a whole screen
+  bool header_written = false;
+  int64_t sound_pts = 0;
+  int audio_frame_size = 0;
+  std::string description;
+
+  ~Codecs() {
+    if (format && format->pb && !(format->oformat->flags & AVFMT_NOFILE)) avio_closep(&format->pb);
+    avformat_free_context(format);
+    avcodec_free_context(&video);
+    avcodec_free_context(&audio);
+    av_frame_free(&picture);
+    av_frame_free(&sound);
+    av_packet_free(&packet);
+    swr_free(&resampler);
+    if (fifo) av_audio_fifo_free(fifo);
+  }
+
+  // Every packet the encoder has ready, into the file (nullptr frame: the encoder's end).
+  bool Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::string* why) {
+    int error = avcodec_send_frame(codec, frame);
+    if (error < 0) return Fail(why, "encoding failed", error);
+    for (;;) {
+      error = avcodec_receive_packet(codec, packet);
+      if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
+      if (error < 0) return Fail(why, "encoding failed", error);
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      error = av_interleaved_write_frame(format, packet);
+      if (error < 0) return Fail(why, "writing failed", error);
+    }
+  }
+
+  bool OpenVideo(std::string* why);
+  bool OpenAudio(std::string* why);
+  bool SendSound(bool last, std::string* why);
+};
+
+bool VideoWriter::Codecs::OpenVideo(std::string* why) {
+  const ContainerChoice& choice = settings.container;
+  const AVCodec* codec = avcodec_find_encoder_by_name(choice.video);
+  if (!codec) {
+    *why = std::string("this FFmpeg has no '") + choice.video + "' encoder";
+    if (*choice.alternative) *why += std::string("; try ") + choice.alternative;
+    return false;
+  }
+  video_stream = avformat_new_stream(format, nullptr);
+  video = avcodec_alloc_context3(codec);
+  if (!video_stream || !video) return Fail(why, "no memory", AVERROR(ENOMEM));
+  PalettePicture::Planes planes = PalettePicture::Planes::kYuv;
+  int chroma_shift = 0;
+  const char* summary = "";
+  if (choice.lossless) {
+    // FFV1 in RGB: every pixel the palette's colour exactly.
+    video->pix_fmt = AV_PIX_FMT_BGR0;
+    planes = PalettePicture::Planes::kBgr0;
+    summary = "FFV1 RGB lossless";
+  } else {
+    // At an even scale a screen pixel covers whole 2x2 blocks, so halved colour planes lose
+    // nothing and every player takes them; at an odd one the colour keeps full resolution.
+    chroma_shift = settings.scale % 2 == 0 ? 1 : 0;
+    video->pix_fmt = chroma_shift ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
+    video->color_range = AVCOL_RANGE_MPEG;
+    video->colorspace = AVCOL_SPC_BT709;
+    video->color_primaries = AVCOL_PRI_BT709;
+    video->color_trc = AVCOL_TRC_BT709;
+  }
+  palette.emplace(settings.scale, planes, chroma_shift);
+  video->width = palette->width();
+  video->height = palette->height();
+  video->time_base = AVRational{1, settings.fps};
+  video->framerate = AVRational{settings.fps, 1};
+  video->sample_aspect_ratio = AVRational{1, 1};
+  video->gop_size = settings.fps * 4;
+  video->thread_count = 0;
+  if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = nullptr;
+  const std::string name = choice.video;
+  if (name == "libx264") {
+    // 16 flat colours and one-pixel lines, the sweeps new in every frame: a low crf keeps the
+    // edges free of ringing, no deblocking keeps them sharp, and the fastest preset (with CABAC
+    // back on, a quarter fewer bytes for little time) keeps a minute of 1280x960 at 60 fps
+    // rendering well ahead of real time; the slower presets cost 2 to 4 times the time here.
+    av_dict_set(&options, "preset", "ultrafast", 0);
+    av_dict_set(&options, "crf", "16", 0);
+    av_dict_set(&options, "x264-params", "cabac=1", 0);
+    summary = chroma_shift ? "H.264 yuv420p crf 16" : "H.264 yuv444p crf 16";
+  } else if (name == "libvpx-vp9") {
+    av_dict_set(&options, "crf", "20", 0);
+    av_dict_set(&options, "b", "0", 0);
+    av_dict_set(&options, "deadline", "realtime", 0);
+    av_dict_set(&options, "cpu-used", "8", 0);
+    av_dict_set(&options, "row-mt", "1", 0);
+    summary = chroma_shift ? "VP9 yuv420p crf 20" : "VP9 yuv444p crf 20";
+  } else if (name == "ffv1") {
+    av_dict_set(&options, "level", "3", 0);
+    av_dict_set(&options, "slices", "4", 0);
+  }
+  int error = avcodec_open2(video, codec, &options);
+  av_dict_free(&options);
+  if (error < 0) return Fail(why, std::string("the '") + choice.video + "' encoder refused", error);
+  error = avcodec_parameters_from_context(video_stream->codecpar, video);
+  if (error < 0) return Fail(why, "stream setup failed", error);
+  video_stream->time_base = video->time_base;
+  video_stream->avg_frame_rate = video->framerate;
+  picture = av_frame_alloc();
+  if (!picture) return Fail(why, "no memory", AVERROR(ENOMEM));
+  picture->format = video->pix_fmt;
+  picture->width = video->width;
+  picture->height = video->height;
+  error = av_frame_get_buffer(picture, 0);
+  if (error < 0) return Fail(why, "no memory for the picture", error);
+  description = summary;
+  return true;
+}
+
+bool VideoWriter::Codecs::OpenAudio(std::string* why) {
+  const ContainerChoice& choice = settings.container;
+  const AVCodec* codec = avcodec_find_encoder_by_name(choice.audio);
+  if (!codec) {
+    *why = std::string("this FFmpeg has no '") + choice.audio + "' encoder";
+    if (*choice.alternative) *why += std::string("; try ") + choice.alternative;
+    return false;
+  }
+  audio_stream = avformat_new_stream(format, nullptr);
+  audio = avcodec_alloc_context3(codec);
+  if (!audio_stream || !audio) return Fail(why, "no memory", AVERROR(ENOMEM));
+  const std::string name = choice.audio;
+  int rate = kLossyRate;
+  if (choice.lossless && settings.sound_rate <= kHighestFlacRate) {
+    rate = static_cast<int>(settings.sound_rate);  // the samples as they were read
+  } else if (!choice.lossless) {
+    rate = LossyRate(codec, settings.sound_rate);
+  }
+  audio->sample_rate = rate;
+  audio->time_base = AVRational{1, rate};
+  av_channel_layout_default(&audio->ch_layout, 1);
+  if (name == "flac") {
+    audio->sample_fmt = AV_SAMPLE_FMT_S16;
+  } else if (name == "libopus") {
+    audio->sample_fmt = AV_SAMPLE_FMT_S16;
+    audio->bit_rate = 96000;
+  } else {
+    audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    audio->bit_rate = std::min(128000, rate * 3);
+  }
+  if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = nullptr;
+  // The native AAC encoder's fast coder: its default search took twice the time of the picture.
+  if (name == "aac") av_dict_set(&options, "aac_coder", "fast", 0);
+  int error = avcodec_open2(audio, codec, &options);
+  av_dict_free(&options);
+  if (error < 0) return Fail(why, std::string("the '") + choice.audio + "' encoder refused", error);
+  error = avcodec_parameters_from_context(audio_stream->codecpar, audio);
+  if (error < 0) return Fail(why, "stream setup failed", error);
+  audio_stream->time_base = audio->time_base;
+  audio_frame_size = audio->frame_size > 0 ? audio->frame_size : 4096;
+
+  AVChannelLayout mono{};
+  av_channel_layout_default(&mono, 1);
+  error = swr_alloc_set_opts2(&resampler, &audio->ch_layout, audio->sample_fmt, rate, &mono,
+                              AV_SAMPLE_FMT_U8, static_cast<int>(settings.sound_rate), 0, nullptr);
+  if (error < 0 || (error = swr_init(resampler)) < 0) return Fail(why, "sound setup failed", error);
+  fifo = av_audio_fifo_alloc(audio->sample_fmt, 1, audio_frame_size * 4);
+  sound = av_frame_alloc();
+  if (!fifo || !sound) return Fail(why, "no memory", AVERROR(ENOMEM));
+  const char* label = name == "flac" ? "FLAC" : name == "libopus" ? "Opus" : "AAC";
+  description += std::string(", ") + label + " " + std::to_string(rate) + " Hz";
+  return true;
+}
+
+// Whole codec frames out of the FIFO (and, at the end, what is left).
+bool VideoWriter::Codecs::SendSound(bool last, std::string* why) {
+  while (av_audio_fifo_size(fifo) >= audio_frame_size || (last && av_audio_fifo_size(fifo) > 0)) {
+    const int n = std::min(av_audio_fifo_size(fifo), audio_frame_size);
+    av_frame_unref(sound);
+    sound->nb_samples = n;
+    sound->format = audio->sample_fmt;
+    sound->sample_rate = audio->sample_rate;
+    av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
+    int error = av_frame_get_buffer(sound, 0);
+    if (error < 0) return Fail(why, "no memory for the sound", error);
+    av_audio_fifo_read(fifo, reinterpret_cast<void**>(sound->data), n);
+    sound->pts = sound_pts;
+    sound_pts += n;
+    if (!Send(audio, audio_stream, sound, why)) return false;
+  }
+  return true;
+}
+
+VideoWriter::VideoWriter() : c_(std::make_unique<Codecs>()) {}
+VideoWriter::~VideoWriter() = default;
+
+bool VideoWriter::Open(const std::string& path, const VideoSettings& settings, std::string* why) {
+  c_->settings = settings;
+  av_log_set_level(AV_LOG_ERROR);
+  int error =
+      avformat_alloc_output_context2(&c_->format, nullptr, settings.container.format, path.c_str());
+  if (error < 0 || !c_->format) return Fail(why, "no such container", error);
+  c_->packet = av_packet_alloc();
+  if (!c_->packet) return Fail(why, "no memory", AVERROR(ENOMEM));
+  if (!c_->OpenVideo(why) || !c_->OpenAudio(why)) return false;
+  error = avio_open(&c_->format->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (error < 0) return Fail(why, "cannot create " + path, error);
+  AVDictionary* options = nullptr;
+  // MP4 and MOV: the index at the front, so a page can play the file while it loads.
+  if (std::strcmp(settings.container.format, "mp4") == 0 ||
+      std::strcmp(settings.container.format, "mov") == 0) {
+    av_dict_set(&options, "movflags", "+faststart", 0);
+  }
+  error = avformat_write_header(c_->format, &options);
+  av_dict_free(&options);
+  if (error < 0) return Fail(why, "cannot write " + path, error);
+  c_->header_written = true;
+  return true;
+}
+
+bool VideoWriter::Frame(int64_t n, Framebuffer& screen, std::string* why) {
+  int error = av_frame_make_writable(c_->picture);
+  if (error < 0) return Fail(why, "no memory for the picture", error);
+  c_->palette->Paint(screen, !c_->painted, c_->picture->data, c_->picture->linesize);
+  c_->painted = true;
+  screen.ClearMarks();
+  c_->picture->pts = n;
+  return c_->Send(c_->video, c_->video_stream, c_->picture, why);
+}
+
+bool VideoWriter::Sound(const uint8_t* samples, size_t n, std::string* why) {
+  const int count = static_cast<int>(n);
+  const int room = swr_get_out_samples(c_->resampler, count);
+  std::vector<uint8_t> converted(
+      static_cast<size_t>(room) *
+      static_cast<size_t>(av_get_bytes_per_sample(c_->audio->sample_fmt)));
+  uint8_t* out[1] = {converted.data()};
+  const uint8_t* in[1] = {samples};
+  const int got = swr_convert(c_->resampler, out, room, in, count);
+  if (got < 0) return Fail(why, "sound conversion failed", got);
+  if (got > 0 && av_audio_fifo_write(c_->fifo, reinterpret_cast<void**>(out), got) < got) {
+    return Fail(why, "no memory for the sound", AVERROR(ENOMEM));
+  }
+  return c_->SendSound(false, why);
+}
+
+bool VideoWriter::Finish(std::string* why) {
+  if (!c_->header_written) return true;
+  // What the resampler still holds, then the encoders' ends.
+  const int room = swr_get_out_samples(c_->resampler, 0);
+  if (room > 0) {
+    std::vector<uint8_t> converted(
+        static_cast<size_t>(room) *
+        static_cast<size_t>(av_get_bytes_per_sample(c_->audio->sample_fmt)));
+    uint8_t* out[1] = {converted.data()};
+    const int got = swr_convert(c_->resampler, out, room, nullptr, 0);
+    if (got > 0) av_audio_fifo_write(c_->fifo, reinterpret_cast<void**>(out), got);
+  }
+  if (!c_->SendSound(true, why)) return false;
+  if (!c_->Send(c_->video, c_->video_stream, nullptr, why)) return false;
+  if (!c_->Send(c_->audio, c_->audio_stream, nullptr, why)) return false;
+  const int error = av_write_trailer(c_->format);
+  c_->header_written = false;
+  if (error < 0) return Fail(why, "cannot finish the file", error);
+  const int closed = avio_closep(&c_->format->pb);
+  if (closed < 0) return Fail(why, "cannot finish the file", closed);
+  return true;
+}
+
+std::string VideoWriter::Description() const {
+  return c_->description;
+}
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+"""The host's status strip under the picture: drawn below a picture that stays the program's
+pixel for pixel, its bar following the file at the pace, "end of data" once the data has ended;
+seeking by a click on the bar and by Alt+F11/F12 (the file's position as /proc shows it); a
+picture saved with Shift+F12, the same PNG as the replay tool's; files dropped on the window;
+the strip in full screen and hidden with Shift+F11."""
+
+import os
+import shlex
+import subprocess
+import time
+
+import procfs
+
+from harness import config, processes, sine, strip, window
+from harness.case import E2ECase
+from harness.image import Picture, read_png
+from harness.program import PROMPT
+from test_replay_picture import mismatches as replay_mismatches
+
+BLOCK = 128
+
+
+def click(xserver, wid, x, y):
+    window._run(xserver, "xdotool", "mousemove", "--window", str(wid), str(x), str(y),
+                "click", "1")
+
+
+class StripCase(E2ECase):
+    def strip_of(self, wid, label, check=lambda s: [], timeout=None):
+        """Screenshots until check(Strip) is empty; the Strip."""
+        found = {}
+
+        def mismatches(picture):
+            try:
+                s = strip.Strip(picture.image)
+            except ValueError as e:
+                return [str(e)]
+            found["strip"] = s
+            return check(s)
+        self.wait_picture(wid, label, mismatches, timeout=timeout)
+        return found["strip"]
+
+    def position(self, pid, name):
+        return procfs.file_position(pid, name)
+
+    def wait_still(self, pid, name):
+        """The file's position once it stands still (a pause), checked over 0.3 s."""
+        def still():
+            a = self.position(pid, name)
+            time.sleep(0.3)
+            b = self.position(pid, name)
+            return a if a is not None and a == b else None
+        at = processes.wait_until(still, config.WAIT)
+        self.assertIsNotNone(at, f"the position in {name} does not stand still")
+        return at
+
+
+class StripOnAFileTest(StripCase):
+    def test_bar_follows_the_pace_then_end_of_data(self):
+        size = 24000  # 3 s at 8000 samples/s
+        self.data_file("three.bin", sine.samples(size, 40))
+        run = self.start()
+        wid = self.open_window(run, "three.bin")
+        pid = run.pid()
+        s = self.strip_of(wid, "running", lambda s: [] if s.bar_fill() is not None else ["no bar"])
+        self.assertFalse(s.shows_state(), "a state is shown while the file is read")
+
+        # The bar shows the position the program has reached: what /proc says, within the
+        # strip's tenth of a second and one pixel of the bar.
+        first = time.monotonic()
+        at = self.position(pid, "three.bin")
+        s = self.strip_of(wid, "bar")
+        fill = s.bar_fill()
+        self.assertLess(fill, 0.9, "the bar is full while the file is still being read")
+        self.assertLess(abs(fill - at / size), 0.1,
+                        f"bar {fill:.2f} full, file position {at} of {size}")
+        # It moves at the pace: in a wall-clock second no more than 8000 samples (and some).
+        time.sleep(1.0)
+        s2 = self.strip_of(wid, "bar-later")
+        grown = (s2.bar_fill() - fill) * size
+        elapsed = time.monotonic() - first + 0.2
+        self.assertGreater(grown, 0, "the bar did not move")
+        self.assertLess(grown, 8000 * elapsed + 1000, f"{grown} samples in {elapsed:.1f} s")
+
+        # Once the data has ended: the bar full and the state shown.
+        self.strip_of(wid, "end of data",
+                      lambda s: [] if s.bar_fill() == 1.0 and s.shows_state()
+                      else [f"bar {s.bar_fill()}, state shown {s.shows_state()}"])
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+    def test_seeking(self):
+        size = 160000  # 20 s at 8000 samples/s
+        self.data_file("twenty.bin", sine.samples(size, 50))
+        run = self.start()
+        wid = self.open_window(run, "twenty.bin")
+        pid = run.pid()
+        window.press(self.x, wid, "p")  # a pause at the next sweep end: no reads meanwhile
+        self.wait_still(pid, "twenty.bin")
+        s = self.strip_of(wid, "paused")
+
+        # A click at the middle of the bar's trough: the middle of the file, to a block.
+        x0, _, w, _ = strip.TROUGH
+        click(self.x, wid, *s.window_point(x0 + w / 2, strip.BAR[1] + 4))
+        got = processes.wait_until(
+            lambda: (p := self.position(pid, "twenty.bin")) is not None
+            and abs(p - size // 2) <= BLOCK and p % BLOCK == 0 and p, config.WAIT)
+        self.assertTrue(got, f"after the click the position is {self.position(pid, 'twenty.bin')}, "
+                        f"want {size // 2} within one {BLOCK}-byte block")
+        s = self.strip_of(wid, "after the click",
+                          lambda s: [] if abs(s.bar_fill() - 0.5) < 0.02
+                          else [f"bar {s.bar_fill():.3f} full"])
+
+        # Alt+F12: 5 s on at 8000 samples/s, in whole blocks (40000 samples: 313 blocks).
+        five_s = (5 * 8000 + BLOCK // 2) // BLOCK * BLOCK  # 312.5 blocks: 313
+        window.press(self.x, wid, "alt+F12")
+        self.assertTrue(processes.wait_until(
+            lambda: self.position(pid, "twenty.bin") == got + five_s, config.WAIT),
+            f"after Alt+F12 the position is {self.position(pid, 'twenty.bin')}, "
+            f"want {got + five_s}")
+        window.press(self.x, wid, "alt+F11", "alt+F11")
+        self.assertTrue(processes.wait_until(
+            lambda: self.position(pid, "twenty.bin") == got - five_s, config.WAIT),
+            f"after Alt+F11 twice the position is {self.position(pid, 'twenty.bin')}, "
+            f"want {got - five_s}")
+        # The pause held through all of it: the host keys never reached the program.
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
+class SavedPictureTest(StripCase):
+    def test_shift_f12_saves_the_replay_tools_png(self):
+        self.data_file("short.bin", sine.samples(3000, 37))
+        png_path = os.path.join(self.work, "replay.png")
+        subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
+                        "--key", "1:T", "--key", "30000:P", "--passes", "60000",
+                        "--png", png_path], cwd=self.work, check=True,
+                       stdout=subprocess.DEVNULL, timeout=config.WAIT)
+        png = read_png(png_path)
+        start_folder = os.path.join(self.work, "start")
+        os.mkdir(start_folder)
+        os.rename(os.path.join(self.work, "short.bin"), os.path.join(start_folder, "short.bin"))
+
+        run = self.start(command=f"{shlex.quote(str(config.BINARY))} --pace full",
+                         cwd=start_folder)
+        wid = self.open_window(run, "short.bin")
+        window.press(self.x, wid, "t")
+        pid = run.pid()
+        self.assertIsNotNone(
+            processes.wait_until(lambda: (self.position(pid, "short.bin") or 0) >= 3000,
+                                 config.WAIT), "the file was not read to its end")
+        time.sleep(0.3)  # sweeps of the end-of-file value
+        window.press(self.x, wid, "p")
+        # The picture's area as the replay tool's PNG, the strip below it.
+        deadline = time.monotonic() + config.WAIT
+        while True:
+            image = self.shot(wid, "paused")
+            lines = replay_mismatches(image, png)
+            if not lines:
+                break
+            if time.monotonic() > deadline:
+                self.fail_picture(image, lines)
+            time.sleep(0.2)
+        strip.Strip(image)  # there is one
+
+        window.press(self.x, wid, "shift+F12")
+        saved = processes.wait_until(
+            lambda: [n for n in os.listdir(start_folder) if n.startswith("lumatrel-")], 5)
+        self.assertTrue(saved, f"no picture in the start folder: {os.listdir(start_folder)}")
+        self.assertRegex(saved[0], r"^lumatrel-\d{8}-\d{6}\.png$")
+        with open(os.path.join(start_folder, saved[0]), "rb") as a, open(png_path, "rb") as b:
+            self.assertEqual(a.read(), b.read(), "the saved picture is not the replay tool's PNG")
+        # Nothing else was written there.
+        self.assertEqual(sorted(os.listdir(start_folder)), sorted(["short.bin", saved[0]]))
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
+class DropTest(StripCase):
+    def test_drops(self):
+        self.data_file("first.bin", sine.samples(80000, 30))
+        self.data_file("second.bin", sine.samples(80000, 60))
+        run = self.start()
+        wid = self.open_window(run, "first.bin")
+        pid = run.pid()
+
+        # A name the prompt cannot take: refused, the run goes on with its file.
+        long_dir = os.path.join(self.work, "d" * 130)
+        os.mkdir(long_dir)
+        long_name = os.path.join(long_dir, "x.bin")
+        with open(long_name, "wb") as f:
+            f.write(b"\x80" * 1000)
+        self.assertTrue(strip.drop_file(self.x, wid, long_name), "the window took no drop")
+        time.sleep(0.5)
+        self.assertIsNotNone(self.position(pid, "first.bin"), "first.bin is no longer open")
+        self.assertEqual(run.pid(), pid)
+
+        # While running: the program starts again on the dropped file, its name typed at the
+        # new prompt (from the start folder), in the same window.
+        self.assertTrue(strip.drop_file(self.x, wid, os.path.join(self.work, "second.bin")),
+                        "the window took no drop")
+        if run.wait_for_text(lambda lines: PROMPT + "second.bin" in lines) is None:
+            self.fail_terminal(run, "the dropped name is not on the new prompt line")
+        self.assertIsNotNone(
+            processes.wait_until(lambda: self.position(pid, "second.bin") is not None,
+                                 config.WAIT), "the fresh run did not open second.bin")
+        self.assertIsNone(self.position(pid, "first.bin"), "first.bin is still open")
+        self.assertEqual(window.find(self.x), [wid], "the window is not the same one")
+        self.strip_of(wid, "fresh run", lambda s: [] if s.bar_fill() is not None else ["no bar"])
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+
+
+class FullScreenStripTest(StripCase):
+    desktop = (1920, 1080)
+    window_manager = True
+
+    def test_full_screen_keeps_the_strip_and_shift_f11_hides_it(self):
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        window.press(self.x, wid, "F11")
+        if not processes.wait_until(
+                lambda: window.geometry(self.x, wid)[2:] == self.desktop or None, 5):
+            self.fail(f"full screen is {window.geometry(self.x, wid)[2:]}")
+        # 1080 rows: 480 and the strip's 28 fit twice; the two centred as one block.
+        want = (Picture.WIDTH * 2, (Picture.HEIGHT + strip.ROWS) * 2)
+
+        def block(want_size):
+            def check(picture):
+                box = picture.image.bounding_box()
+                size = (box[2] - box[0], box[3] - box[1]) if box else None
+                return [] if size == want_size else [f"picture and strip {size}, want {want_size}"]
+            return check
+        image = self.wait_picture(wid, "full screen", block(want)).image
+        s = strip.Strip(image)
+        self.assertEqual((s.scale, s.top), (2, (1080 - want[1]) // 2 + 960))
+        self.assertIsNotNone(s.bar_fill(), "no bar in the full-screen strip")
+
+        window.press(self.x, wid, "shift+F11")
+        self.wait_picture(wid, "strip hidden", block((1280, 960)))
+        window.press(self.x, wid, "shift+F11")
+        self.wait_picture(wid, "strip back", block(want))
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)

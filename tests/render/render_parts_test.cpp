@@ -1,0 +1,163 @@
+// The render's parts that need no video file: the container by name, the virtual clock, the
+// sound track's blocks and the picture's planes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/hosts/render/container_choice.h"
+#include "platform/hosts/render/palette_picture.h"
+#include "platform/hosts/render/render_clock.h"
+#include "platform/hosts/render/render_settings.h"
+#include "platform/hosts/render/sound_track.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(ContainerChoice, ByTheNamesEnding) {
+  struct Case {
+    const char* out;
+    const char* format;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"a.mp4", "mp4"},       {"dir.x/A.MP4", "mp4"}, {"a.mov", "mov"}, {"a.webm", "webm"},
+      {"a.mkv", "matroska"},  {"a.avi", nullptr},     {"mp4", nullptr}, {".mp4", nullptr},
+      {"a.mp4.txt", nullptr}, {"a", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto choice = ChooseContainer(c.out);
+    if (!c.format) {
+      EXPECT_FALSE(choice) << c.out;
+    } else {
+      ASSERT_TRUE(choice) << c.out;
+      EXPECT_STREQ(choice->format, c.format);
+    }
+  }
+  EXPECT_TRUE(ChooseContainer("a.mkv")->lossless);
+  EXPECT_FALSE(ChooseContainer("a.mp4")->lossless);
+}
+
+TEST(RenderClock, FramesAndSamplesAtAnyPace) {
+  const RenderClock clock(44100, 60);
+  // Frame 1 at 1/60 s: 735 passes exactly.
+  EXPECT_TRUE(clock.FrameBefore(1, 735 * RenderClock::kPassUnits + 1));
+  EXPECT_FALSE(clock.FrameBefore(1, 735 * RenderClock::kPassUnits));
+  // A 7 ms Delay is 308.7 samples: the track rounds up to whole samples started.
+  EXPECT_EQ(RenderClock::SamplesBefore(clock.DelayUnits(7)), 309);
+  EXPECT_EQ(RenderClock::SamplesBefore(0), 0);
+  EXPECT_EQ(clock.FromSeconds(1.5), 1.5 * 44100 * 1000);
+  // A key hours away neither overflows nor comes early.
+  const RenderClock fast(kHighestPace, kHighestRenderFps);
+  const int64_t far = fast.FromSeconds(1e12);
+  EXPECT_FALSE(fast.FrameBefore(1'000'000, 0));
+  EXPECT_TRUE(fast.FrameBefore(1'000'000, far));
+}
+
+TEST(SoundTrack, SamplesAtTheirTimesRampsInTheSilenceBetween) {
+  std::vector<uint8_t> got;
+  SoundTrack track(8000, [&](const uint8_t* s, size_t n) { got.insert(got.end(), s, s + n); });
+  track.SilenceTo(100);  // the sound starts after a wait, so its ramp up lies in the wait
+  track.Sample(100, 228);
+  track.Sample(101, 227);
+  track.SilenceTo(1000);  // a wait
+  track.Sample(1000, 28);
+  track.Sample(1002, 228);  // a one-sample gap: too short for the ramp, the sample comes late
+  track.SilenceTo(20000);
+  track.Sample(20000, 30);  // on time again after the next wait, past a block handed on
+  track.Flush();
+  ASSERT_EQ(got.size(), 20001u);
+  EXPECT_EQ(got[0], kSoundRest);
+  EXPECT_EQ(got[100], 228);
+  EXPECT_EQ(got[101], 227);
+  // Up from the rest level, down to it and back, each step a small one, the rest level between.
+  const int step = SoundRampStep(8000);
+  for (size_t i = 1; i < 1000; ++i) {
+    if (i == 101) continue;
+    EXPECT_LE(std::abs(got[i] - got[i - 1]), step) << i;
+    EXPECT_LE(got[i], 228) << i;
+    EXPECT_GE(got[i], 28) << i;
+  }
+  EXPECT_EQ(got[50], kSoundRest);
+  EXPECT_EQ(got[500], kSoundRest);
+  EXPECT_EQ(got[1000], 28);
+  EXPECT_NE(got[1002], 228);
+  EXPECT_EQ(std::count(got.begin() + 1001, got.begin() + 1100, 228), 1);
+  EXPECT_EQ(got[10000], kSoundRest);
+  EXPECT_EQ(got[20000], 30);
+  EXPECT_EQ(track.Length(), 20001);
+}
+
+// A screen of one colour per pixel column pair and a dot, painted at a scale.
+struct Painted {
+  std::vector<uint8_t> planes[3];
+  int linesizes[3];
+};
+
+Painted Paint(const PalettePicture& picture, const Framebuffer& screen, int chroma_shift,
+              int bytes_per_pixel) {
+  Painted p;
+  for (int i = 0; i < 3; ++i) {
+    const int shift = i == 0 ? 0 : chroma_shift;
+    p.linesizes[i] = (picture.width() >> shift) * bytes_per_pixel;
+    p.planes[i].assign(static_cast<size_t>(p.linesizes[i]) * (picture.height() >> shift), 0xEE);
+  }
+  uint8_t* planes[3] = {p.planes[0].data(), p.planes[1].data(), p.planes[2].data()};
+  picture.Paint(screen, true, planes, p.linesizes);
+  return p;
+}
+
+TEST(PalettePicture, EvenScaleHalvedColourCoversOneScreenPixel) {
+  static Framebuffer screen;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) screen.Row(y)[x] = static_cast<uint8_t>((x + y) % 16);
+  }
+  for (int scale : {2, 4}) {
+    const PalettePicture picture(scale, PalettePicture::Planes::kYuv, 1);
+    const Painted p = Paint(picture, screen, 1, 1);
+    for (int y = 0; y < picture.height(); y += 7) {
+      for (int x = 0; x < picture.width(); x += 5) {
+        const int c = screen.At(x / scale, y / scale);
+        ASSERT_EQ(p.planes[0][y * p.linesizes[0] + x], picture.Value(0, c)) << x << "," << y;
+        const int cx = x >> 1, cy = y >> 1;
+        ASSERT_EQ(p.planes[1][cy * p.linesizes[1] + cx], picture.Value(1, c)) << x << "," << y;
+        ASSERT_EQ(p.planes[2][cy * p.linesizes[2] + cx], picture.Value(2, c)) << x << "," << y;
+      }
+    }
+  }
+  // The 16 colours stay 16 distinct triples.
+  const PalettePicture picture(2, PalettePicture::Planes::kYuv, 1);
+  for (int a = 0; a < 16; ++a) {
+    for (int b = a + 1; b < 16; ++b) {
+      EXPECT_FALSE(picture.Value(0, a) == picture.Value(0, b) &&
+                   picture.Value(1, a) == picture.Value(1, b) &&
+                   picture.Value(2, a) == picture.Value(2, b))
+          << a << " " << b;
+    }
+  }
+}
+
+TEST(PalettePicture, RgbIsThePalettesOwnAndOnlyMarkedRowsChange) {
+  static Framebuffer screen;
+  screen.pixels.fill(0);
+  const PalettePicture picture(3, PalettePicture::Planes::kBgr0, 0);
+  Painted p = Paint(picture, screen, 0, 4);
+  screen.ClearMarks();
+  screen.Row(100)[200] = 14;
+  screen.Row(300)[10] = 9;  // drawn, but its band is left unmarked: not painted
+  screen.MarkRow(100);
+  uint8_t* planes[3] = {p.planes[0].data(), nullptr, nullptr};
+  picture.Paint(screen, false, planes, p.linesizes);
+  const auto pixel = [&](int x, int y) {
+    const uint8_t* at = &p.planes[0][static_cast<size_t>(y) * p.linesizes[0] + x * 4];
+    return static_cast<uint32_t>(at[2] << 16 | at[1] << 8 | at[0]);
+  };
+  for (int dy = 0; dy < 3; ++dy) {
+    for (int dx = 0; dx < 3; ++dx) EXPECT_EQ(pixel(600 + dx, 300 + dy), kPalette[14]);
+  }
+  EXPECT_EQ(pixel(599, 300), kPalette[0]);
+  EXPECT_EQ(pixel(30, 900), kPalette[0]);
+}
+
+}  // namespace

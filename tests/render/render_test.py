@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""lumatrel --render against the replay tool: a lossless render (FFV1 RGB and FLAC in .mkv) of a
+short file with keys (a pause, colour changes, the end of the data), decoded with FFmpeg, every
+frame compared pixel for pixel with the replay tool's PNG at the pass the virtual clock had
+reached, the sound track sample for sample with the samples read; a render stopped by Ctrl+C
+still plays; and the table of bad input.
+
+Usage: render_test.py BUILD_DIR"""
+
+import math
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from fractions import Fraction
+
+BUILD = None
+PACE, FPS, SCALE = 2000, 10, 2
+WIDTH, HEIGHT = 640, 480
+DATA_BYTES = 1500
+SILENCE = 128
+RAMP_MS = 4  # the longest ramp into or out of silence
+WAIT = 120  # seconds: a generous bound for one step on a loaded machine
+
+
+def signal_bytes(count):
+    return bytes(round(128 + 100 * math.sin(2 * math.pi * i / 37)) for i in range(count))
+
+
+def run(args, **kw):
+    return subprocess.run(args, capture_output=True, timeout=WAIT, **kw)
+
+
+class Timeline:
+    """The render's virtual clock worked out from the keys and the replay tool, independently of
+    the render host: a pass lasts 1/PACE s before it draws; the pause lasts until the key that
+    ends it; every other sweep-end wait here is Delay(0)."""
+
+    def __init__(self, work, name, keys):
+        self.work, self.name = work, name
+        self.keys = sorted(keys)  # (seconds, key)
+        self.pass_time = Fraction(1, PACE)
+        # Each key's pass: the first whose key poll comes at or after the key's time.
+        self.key_passes = []  # (pass, key)
+        self.pause_pass = None  # the pass that waits, and when the wait ends
+        self.pause_end = None
+        for seconds, key in self.keys:
+            seconds = Fraction(seconds)
+            if self.pause_pass is not None and self.pause_end is None:
+                self.pause_end = max(seconds, self.start(self.pause_pass) + self.pass_time)
+                self.key_passes.append((self.pause_pass, key))
+                continue
+            p = 1
+            while self.start(p) + self.pass_time < seconds:
+                p += 1
+            self.key_passes.append((p, key))
+            if key in ("P", "p") and self.pause_pass is None:
+                # Where the pause waits: the replay with this key and nothing after it.
+                state = self.replay(10 ** 6, png=None, state=True)
+                assert state["ended"] == "waiting", state
+                self.pause_pass = state["passes"] + 1
+
+    def start(self, p):
+        """When pass p starts."""
+        t = (p - 1) * self.pass_time
+        if self.pause_pass is not None and self.pause_end is not None and p > self.pause_pass:
+            t += self.pause_end - (self.pause_pass * self.pass_time)
+        return t
+
+    def replay(self, passes, png, state=False, keys=None):
+        args = [str(BUILD / "lumatrel-replay"), "--line", self.name, "--passes", str(passes)]
+        for p, key in self.key_passes if keys is None else keys:
+            args += ["--key", f"{p}:{key}"]
+        if png:
+            args += ["--png", png]
+        state_path = os.path.join(self.work, "state.json")
+        if state:
+            args += ["--state", state_path]
+        done = run(args, cwd=self.work)
+        assert done.returncode == 0, done
+        if state:
+            import json
+            with open(state_path) as f:
+                return json.load(f)
+        return None
+
+    def picture_for(self, seconds):
+        """The replay run that draws what the screen holds at `seconds`: (passes, keys)."""
+        if self.pause_pass is not None:
+            waiting_from = self.start(self.pause_pass) + self.pass_time
+            if waiting_from <= seconds < self.pause_end:
+                # Held in the pause: the replay waiting there, without the key that ends it.
+                return self.pause_pass, [k for k in self.key_passes if k[0] < self.pause_pass]
+        p = 1
+        while not (self.start(p) <= seconds < self.start(p) + self.pass_time):
+            p += 1
+        return p - 1, self.key_passes
+
+
+def png_rgb(path):
+    done = run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"])
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+def frames(video, width, height):
+    """The video's frames decoded as RGB, one at a time."""
+    size = width * height * 3
+    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", video, "-map", "0:v", "-f",
+                                "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE)
+    try:
+        while True:
+            frame = decoder.stdout.read(size)
+            if len(frame) < size:
+                assert not frame, f"a partial frame of {len(frame)} bytes"
+                break
+            yield frame
+        assert decoder.wait(timeout=WAIT) == 0
+    finally:
+        if decoder.poll() is None:  # a check failed before the end: the rest is not wanted
+            decoder.kill()
+            decoder.wait()
+        decoder.stdout.close()
+
+
+def unscaled(frame, scale):
+    """The frame seen as screen pixels: each scale x scale block checked to be one colour, and
+    the 640x480 RGB picture returned; None with the first odd block otherwise."""
+    row_bytes = WIDTH * scale * 3
+    out = bytearray()
+    for y in range(HEIGHT):
+        first = frame[y * scale * row_bytes:(y * scale + 1) * row_bytes]
+        for dy in range(1, scale):
+            start = (y * scale + dy) * row_bytes
+            if frame[start:start + row_bytes] != first:
+                return None, f"rows of screen row {y} differ"
+        line = bytearray(WIDTH * 3)
+        for c in range(3):
+            line[c::3] = first[c::3 * scale]
+        for dx in range(1, scale):
+            for c in range(3):
+                if first[3 * dx + c::3 * scale] != line[c::3]:
+                    return None, f"columns of screen row {y} differ"
+        out += line
+    return bytes(out), None
+
+
+def first_difference(got, want):
+    for i in range(0, len(want), 3):
+        if got[i:i + 3] != want[i:i + 3]:
+            px = i // 3
+            return f"({px % WIDTH},{px // WIDTH}) is {tuple(got[i:i + 3])}, want {tuple(want[i:i + 3])}"
+    return None
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix="lumatrel-render-")
+        self.work = self.tmp.name
+        self.name = "short.bin"
+        self.data = signal_bytes(DATA_BYTES)
+        with open(os.path.join(self.work, self.name), "wb") as f:
+            f.write(self.data)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def render(self, out, *options):
+        return run([str(BUILD / "lumatrel"), "--render", out, *options, self.name], cwd=self.work)
+
+    def test_lossless_render_equals_the_replay_and_the_samples(self):
+        keys = [(Fraction(2, 10), "P"), (Fraction(5, 10), "c"), (Fraction(65, 100), "c")]
+        with open(os.path.join(self.work, "keys"), "w") as f:
+            f.write("# pause, then a colour change that ends it, then another\n")
+            f.write("  ".join(f"{float(s)}:{k}" for s, k in keys) + "\n")
+        done = self.render("out.mkv", "--pace", str(PACE), "--fps", str(FPS), "--scale",
+                           str(SCALE), "--keys", "keys")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, b"")
+
+        timeline = Timeline(self.work, self.name, keys)
+        # The data ends at the pass that reads nothing; the render one second later.
+        end = timeline.start(DATA_BYTES + 1) + 1
+        want_frames = math.ceil(end * FPS)
+        self.assertGreater(timeline.pause_end - timeline.start(timeline.pause_pass), Fraction(1, 10))
+
+        pictures = {}
+        count = 0
+        for n, frame in enumerate(frames(os.path.join(self.work, "out.mkv"), WIDTH * SCALE,
+                                         HEIGHT * SCALE)):
+            count += 1
+            passes, replay_keys = timeline.picture_for(Fraction(n, FPS))
+            key = (passes, len(replay_keys))
+            if key not in pictures:
+                png = os.path.join(self.work, f"replay-{passes}.png")
+                timeline.replay(passes, png, keys=replay_keys)
+                pictures[key] = png_rgb(png)
+            got, odd = unscaled(frame, SCALE)
+            self.assertIsNone(odd, f"frame {n}: not {SCALE}x{SCALE} blocks")
+            self.assertIsNone(first_difference(got, pictures[key]),
+                              f"frame {n} (at {float(Fraction(n, FPS)):.2f} s) differs from the "
+                              f"replay after {passes} passes")
+        self.assertEqual(count, want_frames)
+        # Frames in the pause, a colour change on screen, frames after the data's end.
+        self.assertGreater(len({p for p, _ in pictures}), 5)
+
+        # The track: each pass's sample at the pass's start (the signal starts at the rest
+        # level, so no ramp delays the first), rest in the pause and after the end of the data,
+        # with ramps of at most 4 ms into and out of each silence, in small steps.
+        sound = run(["ffmpeg", "-v", "error", "-i", os.path.join(self.work, "out.mkv"), "-map",
+                     "0:a", "-f", "u8", "-"])
+        self.assertEqual(sound.returncode, 0, sound.stderr)
+        track = sound.stdout
+        self.assertEqual(len(track), math.ceil(end * PACE))
+        positions = [int(timeline.start(p) * PACE) for p in range(1, DATA_BYTES + 1)]
+        wrong = [p for p, at in enumerate(positions, 1) if track[at] != self.data[p - 1]]
+        self.assertEqual(wrong[:5], [], "passes whose sample is not at its time")
+        ramp, step = RAMP_MS * PACE // 1000, math.ceil(SILENCE / (RAMP_MS * PACE // 1000))
+        gaps = [(a + 1, b) for a, b in zip(positions, positions[1:]) if b - a > 1]
+        gaps.append((positions[-1] + 1, len(track)))
+        self.assertEqual(len(gaps), 2, "silence in the pause and after the end, nowhere else")
+        for a, b in gaps:
+            with self.subTest(silence=(a, b)):
+                inner = track[a + ramp:b - ramp] if b < len(track) else track[a + ramp:]
+                self.assertEqual(inner, bytes([SILENCE]) * len(inner))
+                steps = [abs(x - y) for x, y in zip(track[a - 1:b], track[a:b + 1])]
+                self.assertLessEqual(max(steps), step)
+        probe = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate",
+                     "-of", "csv=p=0", os.path.join(self.work, "out.mkv")])
+        self.assertEqual(probe.stdout.decode().split(), ["ffv1", "flac,2000"])
+
+    def test_ctrl_c_leaves_a_playable_file(self):
+        # At 1 sample a second the data lasts far longer than the test waits.
+        out = os.path.join(self.work, "stopped.mp4")
+        render = subprocess.Popen([str(BUILD / "lumatrel"), "--render", out, "--pace", "1",
+                                   self.name], cwd=self.work, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE)
+        try:
+            # Waits for the render to be well under way: its file beside OUT has grown.
+            deadline = time.monotonic() + WAIT
+            while time.monotonic() < deadline:
+                parts = [f for f in os.listdir(self.work) if f.endswith(".part")]
+                if parts and os.path.getsize(os.path.join(self.work, parts[0])) > 50000:
+                    break
+                self.assertIsNone(render.poll(), "the render ended by itself")
+                time.sleep(0.05)
+            else:
+                self.fail("the render's file never grew")
+            render.send_signal(signal.SIGINT)
+            stderr = render.communicate(timeout=WAIT)[1].decode()
+        finally:
+            if render.poll() is None:
+                render.kill()
+                render.wait()
+        self.assertEqual(render.returncode, 255, stderr)
+        self.assertIn("stopped by the user", stderr)
+        self.assertEqual([f for f in os.listdir(self.work) if f.endswith(".part")], [])
+        probe = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                     "stream=codec_name,nb_read_frames", "-of", "csv=p=0", out])
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        video, audio = probe.stdout.decode().split()
+        self.assertEqual(video.split(",")[0], "h264")
+        self.assertGreater(int(video.split(",")[1]), 10)
+        self.assertEqual(audio.split(",")[0], "aac")
+        decode = run(["ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"])
+        self.assertEqual((decode.returncode, decode.stderr), (0, b""))
+
+    def test_bad_input(self):
+        os.mkdir(os.path.join(self.work, "locked"))
+        os.chmod(os.path.join(self.work, "locked"), 0o500)
+        with open(os.path.join(self.work, "keep.mp4"), "wb") as f:
+            f.write(b"what was there")
+        with open(os.path.join(self.work, "bad.keys"), "w") as f:
+            f.write("1:P\n2:Nokey\n")
+        cases = [
+            # (arguments before FILE, FILE, exit status, what the line says, on)
+            (["--render", "/nonexistent/dir/out.mp4"], self.name, 1, "cannot write", "stderr"),
+            (["--render", "out.avi"], self.name, 64, "not a container", "stderr"),
+            (["--render", "out"], self.name, 64, "not a container", "stderr"),
+            (["--render", "keep.mp4"], "missing.bin", 2, "Runtime error 002", "stdout"),
+            (["--render", "out.mp4", "--keys", "bad.keys"], self.name, 64, "line 2", "stderr"),
+            (["--render", "out.mp4", "--keys", "nothere"], self.name, 1, "cannot read", "stderr"),
+            (["--render", "out.mp4", "--fps", "0"], self.name, 64, "--fps", "stderr"),
+            (["--render", "out.mp4", "--scale", "7"], self.name, 64, "--scale", "stderr"),
+            (["--render", "out.mp4", "--seconds", "-1"], self.name, 64, "--seconds", "stderr"),
+            (["--render", "out.mp4", "--pace", "full"], self.name, 64, "full", "stderr"),
+            (["--render", self.name], self.name, 64, "not a container", "stderr"),
+            (["--render", "short.bin.mkv"], "short.bin.mkv", 2, "Runtime error 002", "stdout"),
+            (["--fps", "30"], self.name, 64, "goes with --render", "stderr"),
+        ]
+        if os.geteuid() != 0:  # root writes anywhere
+            cases.append((["--render", "locked/out.mp4"], self.name, 1, "cannot write", "stderr"))
+        for options, file, status, says, where in cases:
+            with self.subTest(options=options, file=file):
+                done = run([str(BUILD / "lumatrel"), *options, file], cwd=self.work)
+                self.assertEqual(done.returncode, status, done)
+                text = (done.stdout if where == "stdout" else done.stderr).decode()
+                self.assertIn(says, text)
+                self.assertEqual(len(text.strip().splitlines()), 1, text)
+        # A FILE that is not there: the program's report, then the system's words, as in a window.
+        done = run([str(BUILD / "lumatrel"), "--render", "out.mp4", "missing.bin"], cwd=self.work)
+        self.assertEqual(done.stderr.decode(), "lumatrel: missing.bin: No such file or directory\n")
+        # Nothing written where the render failed, and what was there is kept.
+        with open(os.path.join(self.work, "keep.mp4"), "rb") as f:
+            self.assertEqual(f.read(), b"what was there")
+        self.assertEqual(sorted(f for f in os.listdir(self.work) if not os.path.isdir(
+            os.path.join(self.work, f))), ["bad.keys", "keep.mp4", self.name])
+
+
+if __name__ == "__main__":
+    import pathlib
+    BUILD = pathlib.Path(sys.argv.pop(1)).resolve()
+    unittest.main()
