@@ -13,7 +13,7 @@ import time
 import procfs
 import test_replay_picture as replay_picture
 
-from harness import config, layout, processes, sine
+from harness import config, layout, processes, sine, strip
 from harness.case import E2ECase
 from harness.image import Picture, read_png
 from harness.program import INTRO, SHELL_SCREEN
@@ -47,10 +47,11 @@ class WaylandCase(E2ECase):
                           env={**self.compositor.env(), **(env or {})})
 
     def window_picture(self, image):
-        """The window's picture in a screenshot of the output: the box of the screen's light
-        grey (the background round the panels, out to the picture's edges) at scale 2."""
+        """The window's picture in a screenshot of the output, at scale 2: its top left is that
+        of the screen's light grey (the background round the panels, out to the picture's
+        edges; the strip below has some in its text)."""
         box = image.box_of(layout.LIGHT_GREY)
-        if box is None or (box[2] - box[0], box[3] - box[1]) != (1280, 960):
+        if box is None or box[2] - box[0] != 1280 or box[3] - box[1] < 960:
             return None
         return Picture(image, 2, box[0], box[1])
 
@@ -63,8 +64,9 @@ class WaylandCase(E2ECase):
             image = self.compositor.screenshot(label)
             picture = self.window_picture(image)
             if picture and not self.parked:
-                # weston's pointer starts at (100, 100), where the window may be: it is moved
-                # beside the window, so that no cursor is drawn over the picture.
+                # The pointer beside the window, so that no cursor is drawn over the picture
+                # (weston's starts at (100, 100)); it comes in from outside the output, as
+                # weston's nested output now and then stops following motions inside it.
                 self.parked = True
                 self.compositor.point_away()
                 self.compositor.point_at(*self.beside(picture))
@@ -113,7 +115,8 @@ class WaylandWindowTest(WaylandCase):
         self.compositor.keys("p")
 
         def equals_png(picture):
-            crop = picture.image.crop(picture.left, picture.top, 1280, 960)
+            # The window's content: the picture and the strip under it.
+            crop = picture.image.crop(picture.left, picture.top, *strip.window_size(2))
             return replay_picture.mismatches(crop, png)
         self.wait_window_picture(run, "paused", equals_png)
 
@@ -145,8 +148,7 @@ class WaylandWindowTest(WaylandCase):
         button = (x - 8, y - 8, 16, 16)
         before = self.compositor.screenshot("before").crop(*button).rgb
         # The button lights up once the decoration has the pointer; then it takes the click.
-        # The pointer comes in from outside the output each time: weston's nested output now
-        # and then stops following motions inside it, and takes the next entry's place.
+        # The pointer comes in from outside the output each time (see wait_window_picture).
         def lit():
             self.compositor.point_away()
             self.compositor.point_at(x - 1, y)

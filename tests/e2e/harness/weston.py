@@ -77,10 +77,11 @@ class Weston:
         return Image.from_ppm(data, name)
 
     def keys(self, *keys):
-        """Typed on the X keyboard into the output: weston gives them to the focused window."""
-        window._run(self.x, "xdotool", "windowfocus", "--sync", str(self.output))
+        """Keys sent to the output's X window (weston gives them to the window it has made
+        active): sent to it directly, as the X keyboard's focus is not always there."""
         for key in keys:
-            window._run(self.x, "xdotool", "key", "--delay", "30", key)
+            window._run(self.x, "xdotool", "key", "--window", str(self.output), "--delay", "30",
+                        key)
 
     def click(self, x, y):
         """A click at (x, y) of the output."""
