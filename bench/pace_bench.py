@@ -4,7 +4,7 @@
 - how long a 40,000-byte file plays at the start pace and at --pace full: from the first read
   of the file to the first read that finds its end (strace -tt of the program's reads);
 - the title after each Ctrl+F12 and Ctrl+F11 (the ladder, read as the window manager sees it);
-- a pipe on standard input at the start pace: drained flat out;
+- a pipe on standard input at --pace full: drained flat out;
 - CPU at the start pace with the window at 1280x960, and the part of it that shows frames
   (perf samples whose call chain passes through SdlWindow::Present);
 - key to picture at a few paces: from a key sent to the status value it changes on screen.
@@ -189,13 +189,15 @@ def main():
         data = (voice * (20_000_000 // len(voice) + 1))[:20_000_000]
 
         def start(r):
-            p = Program(os.path.join(build, "lumatrel"), build, stdin_fd=r, args=())
+            p = Program(os.path.join(build, "lumatrel"), build, stdin_fd=r,
+                        args=("--pace", "full"))
             p.read_until(PROMPT)
             p.type("\r")
             return p.stop
 
+        # A pipe at the start pace is a dump played at 8000 samples/s (live_input_bench.py).
         rate = pipe_drain_rate(start, data)
-        print(f"  a pipe on standard input at the start pace: drained at {rate / 1e6:.1f} MB/s")
+        print(f"  a pipe on standard input at --pace full: drained at {rate / 1e6:.1f} MB/s")
 
         cpu, share, size = cpu_and_frames(build, long)
         print(f"  CPU at the start pace, window {size[0]}x{size[1]}: {100 * cpu:.1f}% of a core"

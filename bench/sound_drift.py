@@ -79,7 +79,7 @@ def main():
                 elapsed = time.monotonic() - started
                 leads.append((elapsed, lead_ms))
                 if elapsed >= next_report:
-                    next_report += 5.0
+                    next_report += 5.0 if elapsed > 3 else 0.25
                     print(f"  {elapsed:5.1f} s: drawn {drawn}, heard {heard}, "
                           f"picture ahead by {lead_ms:.0f} ms")
             first = [l for t, l in leads if 2 <= t < 7]

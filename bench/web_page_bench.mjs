@@ -61,13 +61,28 @@ function ticks(pids) {
   return sum;
 }
 
+// A process's kind, as Chromium names it on its command line (browser, renderer, gpu-process...).
+function kindOf(pid) {
+  try {
+    const line = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+    return (/--type=([a-z-]+)/.exec(line) || [null, 'browser'])[1];
+  } catch { return 'gone'; }
+}
+
+// BENCH_DETAIL=1: each kind's share as well.
 async function cpuPercent(browser, seconds) {
-  const pids = processTree(browser.process().pid);
-  const t0 = ticks(pids);
+  const pids = [...processTree(browser.process().pid)];
+  const before = pids.map((pid) => ticks([pid]));
   const start = process.hrtime.bigint();
   await new Promise((done) => setTimeout(done, seconds * 1000));
   const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
-  return (ticks(pids) - t0) / 100 / elapsed * 100;
+  const used = pids.map((pid, i) => (ticks([pid]) - before[i]) / 100 / elapsed * 100);
+  if (process.env.BENCH_DETAIL) {
+    const kinds = {};
+    pids.forEach((pid, i) => { kinds[kindOf(pid)] = (kinds[kindOf(pid)] || 0) + used[i]; });
+    console.log('  ', Object.entries(kinds).map(([k, v]) => `${k} ${v.toFixed(2)}%`).join(', '));
+  }
+  return used.reduce((a, b) => a + b, 0);
 }
 
 async function dropAndType(page, file) {
@@ -88,15 +103,18 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   if (cpuMode) {
-    const seconds = Number(argv[2] || 5);
-    await page.goto(`${origin}?pace=8000`);
-    await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
+    const seconds = Number(argv[2] || 8);
     const rows = [];
     const measure = async (what, goal) => {
-      await new Promise((done) => setTimeout(done, 1000));  // what the change stirred up settles
+      await new Promise((done) => setTimeout(done, 2000));  // what the change stirred up settles
       const used = await cpuPercent(browser, seconds);
       rows.push({ what, used, goal });
     };
+    // What the browser costs by itself, for comparison.
+    await page.goto('about:blank');
+    await measure('a blank page (the browser alone)', null);
+    await page.goto(`${origin}?pace=8000`);
+    await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
     await measure('at the prompt', 1);
     await dropAndType(page, sample);
     await page.keyboard.press('Enter');
@@ -119,10 +137,10 @@ try {
     await other.close();
     let failed = 0;
     for (const r of rows) {
-      const ok = r.used <= r.goal;
+      const ok = r.goal === null || r.used <= r.goal;
       if (!ok) ++failed;
       console.log(`web page ${r.what}: ${r.used.toFixed(2)}% of a core for all browser processes ` +
-        `(goal <= ${r.goal}%) ${ok ? 'ok' : 'OVER'}`);
+        (r.goal === null ? '' : `(goal <= ${r.goal}%) ${ok ? 'ok' : 'OVER'}`));
     }
     process.exitCode = failed ? 1 : 0;
   } else {

@@ -78,6 +78,18 @@ class Host {
   virtual void SeekableInput(int /*handle*/) {}
   // After each successful read of the samples: the bytes it brought (n may be 0, the end).
   virtual void SamplesRead(const uint8_t* /*data*/, int /*n*/) {}
+  // A stream source (not a regular file) filled the file services' buffer with one system read;
+  // the program's reads are served from it until it is empty. What a host can see of a source
+  // that keeps its own time.
+  struct SourceRefill {
+    int fd = -1;
+    int64_t got = 0;       // bytes the read brought (at least 1)
+    int64_t pending = -1;  // bytes the source held just before the read; -1: it cannot tell
+    int64_t capacity = 0;  // what it holds when full: a pipe's capacity, else the buffer's size
+    bool waited = false;   // it was empty, and the read waited until these bytes came
+    bool ended = false;    // its writer has gone: nothing follows what it still holds
+  };
+  virtual void SourceRefilled(const SourceRefill& /*refill*/) {}
   // The sample the program takes in a pass, once a pass, in order: a byte of the data, or, with
   // `ended`, none (the data has ended; the value the program goes on with is not the data's).
   virtual void SampleTaken(uint8_t /*sample*/, bool /*ended*/) {}

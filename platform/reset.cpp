@@ -1,6 +1,7 @@
 #include "platform/reset.h"
 
 #include "platform/console/crt.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "platform/pass_hooks.h"
@@ -11,6 +12,7 @@ void ResetPlatform() {
   ResetConsole();
   ResetGraphics();
   ResetDosStats();
+  ForgetStandardHandles();
   Hooks = PassHooks{};
 }
 

@@ -105,6 +105,8 @@ elif ! start_xvfb; then
   echo "== real host: skipped (could not start Xvfb)"
 else
   /usr/bin/python3 bench/real_host_bench.py "$build" "$recording" "$summary"
+  echo
+  /usr/bin/python3 bench/live_input_bench.py "$build" "$recording" "$summary"
   stop_xvfb
   # Presenting at the four desktop sizes, each on an X server of its own: one present of a voice
   # frame (changed rows, and the whole window as before), then the whole program at full pace
@@ -166,6 +168,11 @@ verdict "full pace real/headless, 1280x1024 desktop" "$(value full_ratio_1280x10
 verdict "full pace real/headless, 3840x2160 desktop" "$(value full_ratio_3840x2160_surface)" ">=" 0.8 ""
 verdict "CPU at the default pace, 1280x960 window" "$(value default_cpu_1280x1024_surface)" "<" 3 "%"
 verdict "CPU at the default pace, 2560x1920 window" "$(value default_cpu_3840x2160_surface)" "<" 8 "%"
+verdict "live 8 kB/s pipe, CPU over the file's" "$(value live_8k_extra_cpu_points)" "<" 1 "points"
+verdict "live 48 kB/s pipe, CPU over the file's" "$(value live_48k_extra_cpu_points)" "<" 2 "points"
+verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" "<" 30 "%"
+dump=$(value live_dump_samples_per_s)
+verdict "a dump's pace, off 8000 by" "${dump:+$(awk -v d="$dump" 'BEGIN {print (d > 8000 ? d - 8000 : 8000 - d) / 80}')}" "<" 10 "%"
 verdict "render of a minute (60 fps, 1280x960)" "$(value render_minute_seconds)" "<" 10 "s"
 echo "  callgrind: $(value program_instructions_per_pass) instructions per pass (floor $(value floor_instructions_per_pass))"
 echo "  (figures: $summary, $build/bench.json)"

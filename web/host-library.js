@@ -19,8 +19,8 @@ mergeInto(LibraryManager.library, {
   lumatrel_page_show_graphics: function(on) {
     return Module['page'].showGraphics(!!on) ? 1 : 0;
   },
-  lumatrel_page_present: function(pixels, firstRow, rows) {
-    Module['page'].present(HEAPU8.subarray(pixels, pixels + 640 * 480), firstRow, rows);
+  lumatrel_page_present: function(rgba, firstRow, rows) {
+    Module['page'].present(HEAPU8, rgba, firstRow, rows);
   },
   lumatrel_page_mic_start: function() {
     Module['page'].micStart();
@@ -42,6 +42,9 @@ mergeInto(LibraryManager.library, {
   },
   lumatrel_page_strip: function(text) {
     Module['page'].strip(UTF8ToString(text));
+  },
+  lumatrel_page_save_picture: function(pixels, name) {
+    Module['page'].savePicture(HEAPU8.slice(pixels, pixels + 640 * 480), UTF8ToString(name));
   },
   lumatrel_page_notice: function(text) {
     Module['page'].notice(UTF8ToString(text));

@@ -99,8 +99,9 @@ export class Keys {
     if (event.isComposing || event.keyCode === 229) return;
     const hostKey = /^F1[12]$/.test(event.code || event.key);
     if (!this.programHasKeys() && !hostKey) return;
-    // Shift+F11 (nothing on a PC keyboard): the keyboard goes to the page's buttons.
-    if (event.code === 'F11' && event.shiftKey && !event.ctrlKey && !event.altKey) {
+    // Ctrl+Shift+F11 (nothing on a PC keyboard, no host key): the keyboard goes to the page's
+    // buttons.
+    if (event.code === 'F11' && event.shiftKey && event.ctrlKey && !event.altKey) {
       event.preventDefault();
       this.firstButton().focus();
       return;

@@ -2,6 +2,7 @@
 // desktop program, over the browser host), hands it the page's keys and files, answers its
 // waits, shows how it ended and runs it again; draws nothing while the tab is hidden.
 import { Folder } from './folder.js';
+import { indexedPng } from './indexed-png.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
@@ -42,7 +43,6 @@ let microphone = null;
 let sawGraphics = false;
 let startName = null;  // to type at the next prompt, and Enter
 let complaints = [];   // the page's address, as the program read it
-let pictureOwed = false;  // the tab was hidden while the picture changed
 const sound = new PageSound((text) => say(text));
 
 function say(text) {
@@ -87,6 +87,8 @@ function showGraphics(on) {
   if (on && !picture.context) return false;
   $('picture').hidden = !on;
   $('text-screen').hidden = on;
+  // A hidden cursor's blink would still cost the page a style pass twice a second.
+  textScreen.blink(!on);
   if (on) sawGraphics = true;
   fit();
   return true;
@@ -116,10 +118,17 @@ function fit() {
 new ResizeObserver(fit).observe(screenBox);
 window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
+// The program's picture in its memory is current whatever was drawn: on the tab's return it
+// goes on the canvas whole, a run that ended meanwhile included.
+let owedPicture = null;
 document.addEventListener('visibilitychange', () => {
-  if (!document.hidden && pictureOwed && program && running) {
-    pictureOwed = false;
-    program._lumatrel_present_all();
+  if (!document.hidden && owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = null;
+    if (memory.buffer.byteLength > 0) {
+      picture.present(memory, at, 0, 480);
+      ++lumatrel.frames;
+    }
   }
   showStrip();
 });
@@ -139,13 +148,13 @@ const page = {
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
   showGraphics,
-  present(indices, firstRow, rows) {
+  present(memory, at, firstRow, rows) {
     // A hidden tab draws nothing; the picture comes whole when it shows again.
     if (document.hidden) {
-      pictureOwed = true;
+      owedPicture = { memory, at };
       return;
     }
-    picture.present(indices, firstRow, rows);
+    picture.present(memory, at, firstRow, rows);
     ++lumatrel.frames;
   },
   micStart() { microphone.start(); },
@@ -164,6 +173,16 @@ const page = {
     stripFromProgram = true;
     $('status-strip').textContent = text;
   },
+  // Shift+F12: the picture as shown, downloaded as `name` (the browser's download folder).
+  async savePicture(indices, name) {
+    const png = await indexedPng(indices);
+    lumatrel.saved = { name, png };
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  },
   notice(text) {
     complaints.push(text);
     say($('status').textContent);
@@ -181,6 +200,11 @@ const ENDINGS = {
 
 function finish(code, ending) {
   running = false;
+  // The program's memory is its own no longer once it returns: the owed picture is kept here.
+  if (owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = { memory: memory.slice(at, at + 640 * 480 * 4), at: 0 };
+  }
   pendingWait = null;
   if (microphone) microphone.stop();
   if (sound.on) sound.stop();
@@ -214,7 +238,7 @@ function start() {
   titleText = '';
   stripFromProgram = false;
   complaints = [];
-  pictureOwed = false;
+  owedPicture = null;
   sawGraphics = false;
   textScreen.reset();
   picture.clear();
@@ -351,6 +375,7 @@ const lumatrel = {
   held: null,
   ended: null,
   frames: 0,  // pictures shown
+  saved: null,  // the last picture saved: {name, png (its bytes)}
   release() {
     lumatrel.held = null;
     program._lumatrel_release();

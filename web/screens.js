@@ -36,6 +36,7 @@ export class TextScreen {
     this.showCursor();
   }
   write(bytes) { this.term.write(decodeText(bytes)); }
+  blink(on) { if (this.term.options.cursorBlink !== on) this.term.options.cursorBlink = on; }
   // The largest whole font size whose 80x25 cells fit the box (at least 4 px).
   fit(width, height) {
     const screen = this.element.querySelector('.xterm-screen');
@@ -75,23 +76,19 @@ export class TextScreen {
 export class Picture {
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+    this.context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     if (!this.context) return;  // no canvas here: the program's graphics cannot start
-    this.image = this.context.createImageData(640, 480);
-    this.words = new Uint32Array(this.image.data.buffer);
-    // ImageData is RGBA in memory: on a little-endian machine a word reads ABGR.
-    this.colours = new Uint32Array(16);
-    PALETTE.forEach((rgb, i) => {
-      this.colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16);
-    });
+    this.image = null;  // over the program's memory, where the picture's RGBA bytes are
     this.context.fillRect(0, 0, 640, 480);
   }
-  // Rows firstRow .. firstRow + rows - 1 of the palette indices onto the canvas; the rest of
-  // the canvas is as last shown.
-  present(indices, firstRow = 0, rows = 480) {
-    const words = this.words, colours = this.colours;
-    const end = (firstRow + rows) * 640;
-    for (let i = firstRow * 640; i < end; ++i) words[i] = colours[indices[i] & 15];
+  // Rows firstRow .. firstRow + rows - 1 of the picture (RGBA bytes at `at` in the program's
+  // memory) onto the canvas; the rest of the canvas is as last shown.
+  present(memory, at, firstRow = 0, rows = 480) {
+    // The memory may have grown (a new buffer) since the last picture.
+    if (!this.image || this.image.data.buffer !== memory.buffer || this.at !== at) {
+      this.image = new ImageData(new Uint8ClampedArray(memory.buffer, at, 640 * 480 * 4), 640, 480);
+      this.at = at;
+    }
     this.context.putImageData(this.image, 0, 0, 0, firstRow, 640, rows);
   }
   indices() {

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/crt.h"
 #include "platform/files/dos_stats.h"
+#include "platform/files/source_probe.h"
 #include "platform/host.h"
 #include "platform/system_failure.h"
 
@@ -20,14 +23,28 @@ namespace platform {
 
 namespace {
 
-// What each descriptor opened here is. Regular files never block, so they keep a plain read;
-// everything else waits for readiness first.
-enum class Kind : uint8_t { kNotOpenedHere, kRegular, kStream };
+// What each handle reads. Regular files never block, so they keep a plain read of what the
+// program asks for; streams are read through a buffer that one system read fills with what is
+// there, and wait for readiness when it is empty. A standard handle is looked at once, at its
+// first read.
+enum class Kind : uint8_t { kNotOpenedHere, kRegular, kStream, kConsole, kInvalid };
+
+// Past the end of a regular file, the file is asked for new bytes at most this often; the reads
+// between deliver the end at once, as the file would.
+constexpr int64_t kEndLookNs = 4'000'000;
+// A stream's buffer: a pipe's capacity, within these bounds.
+constexpr int64_t kLeastBuffer = 64 * 1024;
+constexpr int64_t kMostBuffer = 1024 * 1024;
 
 struct Handle {
   Kind kind = Kind::kNotOpenedHere;
   bool told = false;  // the host knows what this handle reads
   std::string name;
+  int64_t end_look_ns = 0;  // a regular file at its end: when to ask it again (0: not at it)
+  // A stream's buffer: bytes [pos, end) not yet delivered.
+  std::vector<uint8_t> buffer;
+  size_t pos = 0;
+  size_t end = 0;
 };
 
 std::vector<Handle> g_handles;
@@ -44,27 +61,105 @@ Kind KindOf(int handle) {
 
 void Remember(int handle, Kind kind, const char* name = "") {
   Handle& h = Record(handle);
+  h = Handle{};
   h.kind = kind;
-  h.told = false;
   h.name = name;
 }
 
-// The host learns at the first read what the samples come from (it paces a file, not a pipe).
-void TellHost(int handle, Kind kind) {
-  Handle& h = Record(handle);
-  if (h.told) return;
-  h.told = true;
-  bool regular = kind == Kind::kRegular;
-  if (kind == Kind::kNotOpenedHere) {
-    struct stat st;
-    regular = fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
-  }
-  CurrentHost().InputBegins(h.name, regular);
-  if (kind == Kind::kRegular) CurrentHost().SeekableInput(handle);
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
 bool IsStandardHandle(int handle) {
   return handle >= 0 && handle <= 2;
+}
+
+// A standard handle, at its first read: the console's own device, a regular file, a stream, or
+// not open at all.
+Kind StandardKind(int handle) {
+  if (fcntl(handle, F_GETFD) < 0) return Kind::kInvalid;
+  if (handle == 0 && CurrentHost().StandardInputIsConsole()) return Kind::kConsole;
+  struct stat st;
+  return fstat(handle, &st) == 0 && S_ISREG(st.st_mode) ? Kind::kRegular : Kind::kStream;
+}
+
+// The host learns at the first read what the samples come from (it paces a file, not a pipe).
+void TellHost(int handle, Handle& h) {
+  if (h.told) return;
+  h.told = true;
+  CurrentHost().InputBegins(h.name, h.kind == Kind::kRegular);
+  // Standard input's file description is shared with other processes: it is not moved.
+  if (h.kind == Kind::kRegular && !IsStandardHandle(handle)) CurrentHost().SeekableInput(handle);
+}
+
+int ReadRetrying(int fd, uint8_t* buffer, size_t count, ssize_t* n) {
+  do {
+    *n = read(fd, buffer, count);
+  } while (*n < 0 && errno == EINTR);
+  return *n < 0 ? errno : 0;
+}
+
+// A regular file: the program's own read, except just past the end, where the end stands for a
+// few milliseconds before the file is asked again (a file that grows still plays on, in order).
+int ReadRegular(int fd, Handle& h, uint8_t* buffer, int count, int* got) {
+  if (h.end_look_ns != 0 && NowNs() < h.end_look_ns) return 0;
+  ssize_t n;
+  if (int error = ReadRetrying(fd, buffer, static_cast<size_t>(count), &n)) {
+    return DosErrorFromErrno(error);
+  }
+  ++DosSystemReads;
+  h.end_look_ns = n == 0 ? NowNs() + kEndLookNs : 0;
+  *got = static_cast<int>(n);
+  return 0;
+}
+
+// Fills an empty stream buffer with one read of what the source holds, waiting (the window
+// answering) while it holds nothing. At the source's end the buffer stays empty.
+int RefillStream(int fd, Handle& h) {
+  // The writer may change the pipe's capacity at any time.
+  const int64_t pipe = PipeCapacity(fd);
+  if (h.buffer.empty()) {
+    h.buffer.resize(static_cast<size_t>(std::clamp(pipe, kLeastBuffer, kMostBuffer)));
+  }
+  h.pos = h.end = 0;
+  Host::SourceRefill refill;
+  refill.fd = fd;
+  refill.capacity = pipe > 0 ? pipe : static_cast<int64_t>(h.buffer.size());
+  for (;;) {
+    // What is there is read at once. A source that cannot tell, or holds nothing (or has
+    // ended), is waited for first: standard input stays blocking (its file description is
+    // shared with other processes), so it is read only once it is known to be ready.
+    refill.pending = SourcePending(fd);
+    if (refill.pending <= 0) {
+      CurrentHost().WaitReadable(fd);
+      CheckBreak();  // the wait ended on a break
+      if (refill.pending == 0) refill.waited = true;
+    }
+    ssize_t n;
+    const int error = ReadRetrying(fd, h.buffer.data(), h.buffer.size(), &n);
+    if (error == EAGAIN || error == EWOULDBLOCK) continue;
+    if (error != 0) return DosErrorFromErrno(error);
+    ++DosSystemReads;
+    if (n == 0) return 0;
+    h.end = static_cast<size_t>(n);
+    refill.got = n;
+    refill.ended = SourceEnded(fd);
+    CurrentHost().SourceRefilled(refill);
+    return 0;
+  }
+}
+
+int ReadStream(int fd, Handle& h, uint8_t* buffer, int count, int* got) {
+  if (h.pos == h.end) {
+    if (int code = RefillStream(fd, h)) return code;
+  }
+  const size_t n = std::min(static_cast<size_t>(count), h.end - h.pos);
+  std::memcpy(buffer, h.buffer.data() + h.pos, n);
+  h.pos += n;
+  *got = static_cast<int>(n);
+  return 0;
 }
 
 int OpenRetrying(const char* name, int flags) {
@@ -190,35 +285,40 @@ int DosRead(int handle, uint8_t* buffer, int count, int* got) {
   *got = 0;
   Kind kind = KindOf(handle);
   if (kind == Kind::kNotOpenedHere) {
-    if (!IsStandardHandle(handle) || fcntl(handle, F_GETFD) < 0) return kDosInvalidHandle;
+    if (!IsStandardHandle(handle)) return kDosInvalidHandle;
+    kind = StandardKind(handle);
+    Remember(handle, kind);
   }
+  if (kind == Kind::kInvalid) return kDosInvalidHandle;
   if (count <= 0) return 0;
-  TellHost(handle, kind);
-  if (handle == 0 && kind == Kind::kNotOpenedHere && CurrentHost().StandardInputIsConsole()) {
-    *got = ReadConsoleDevice(buffer, count);
-    CurrentHost().SamplesRead(buffer, *got);
-    return 0;
+  Handle& h = g_handles[static_cast<size_t>(handle)];
+  TellHost(handle, h);
+  int code = 0;
+  switch (kind) {
+    case Kind::kConsole:
+      *got = ReadConsoleDevice(buffer, count);
+      break;
+    case Kind::kRegular:
+      code = ReadRegular(handle, h, buffer, count, got);
+      break;
+    default:
+      code = ReadStream(handle, h, buffer, count, got);
+      break;
   }
-
-  ssize_t n;
-  if (kind == Kind::kRegular) {
-    do {
-      n = read(handle, buffer, static_cast<size_t>(count));
-    } while (n < 0 && errno == EINTR);
-  } else {
-    // Streams opened here are non-blocking; standard input is not (its file description is
-    // shared with other processes), so the wait comes first for both.
-    for (;;) {
-      CurrentHost().WaitReadable(handle);
-      CheckBreak();  // the wait ended on a break
-      n = read(handle, buffer, static_cast<size_t>(count));
-      if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
-    }
-  }
-  if (n < 0) return NotedFailure(g_handles[handle].name, DosErrorFromErrno(errno));
-  *got = static_cast<int>(n);
+  // errno is still the failed read's.
+  if (code != 0) return NotedFailure(h.name, code);
   CurrentHost().SamplesRead(buffer, *got);
   return 0;
+}
+
+void DosHandleMoved(int handle) {
+  if (handle >= 0 && static_cast<size_t>(handle) < g_handles.size()) {
+    g_handles[static_cast<size_t>(handle)].end_look_ns = 0;
+  }
+}
+
+void ForgetStandardHandles() {
+  for (size_t fd = 0; fd <= 2 && fd < g_handles.size(); ++fd) g_handles[fd] = Handle{};
 }
 
 int DosClose(int handle) {

@@ -32,8 +32,18 @@ class FrameSchedule {
 
   // The sweep's drawing time, measured between the waits that end sweeps (0: not known yet).
   void SweepStarts(int64_t now) { sweep_started_ns_ = now; }
+  // The program waited `ns` inside a sweep (for data): that is no drawing time.
+  void SweepWaited(int64_t ns) {
+    if (sweep_started_ns_ != 0) sweep_started_ns_ += ns;
+  }
+  // Whether the last sweep took a frame or more to draw (it is then shown drawing across).
+  bool SweepIsLong() const { return sweep_ns_ >= period_ns_; }
+  // The pace runs the loop in bursts with sleeps between, so one sweep may be drawn at once and
+  // the next across a sleep: the time kept is the longest of the last few, fading by 1/8 a sweep.
   void SweepEnds(int64_t now) {
-    if (sweep_started_ns_ != 0) sweep_ns_ = now - sweep_started_ns_;
+    if (sweep_started_ns_ != 0) {
+      sweep_ns_ = std::max(now - sweep_started_ns_, sweep_ns_ - sweep_ns_ / 8);
+    }
   }
   // A sweep drawn in less than a frame ends soon: the frame that falls due waits for the sweep
   // end and shows the sweep whole. A longer sweep is shown drawing across, like a beam.

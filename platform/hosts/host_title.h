@@ -15,6 +15,8 @@ class HostTitle {
  public:
   bool waiting_for_data() const { return waiting_for_data_; }
   void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
+  // The wait for data says how to end it (where Ctrl+C ends the program).
+  void SayBreakEndsWait() { break_ends_wait_ = true; }
   const std::string& hint() const { return hint_; }
   void SetHint(std::string hint) { hint_ = std::move(hint); }
   // The title as things stand; nothing when it is the one given last.
@@ -24,6 +26,7 @@ class HostTitle {
 
  private:
   bool waiting_for_data_ = false;
+  bool break_ends_wait_ = false;
   std::string hint_;
   std::string shown_;
 };

@@ -61,9 +61,14 @@ std::string WindowTitle(const TitleFacts& facts) {
   if (!facts.source_known) return title;
   title += " - ";
   title += facts.source.empty() ? "standard input" : Printable(facts.source);
-  title += " - " + PaceText(facts.pace) + " (Ctrl+F11/F12)";
+  std::string pace = PaceText(facts.pace);
+  if (facts.pace == kLivePace && facts.live_rate > 0) {
+    pace += (facts.dump ? " (a dump), " : ", ") + PaceText(facts.live_rate);
+  }
+  title += " - " + pace + " (Ctrl+F11/F12)";
   if (!facts.sound.empty()) title += " - " + std::string(facts.sound);
   if (facts.waiting_for_data) title += " - waiting for data";
+  if (facts.waiting_for_data && facts.break_ends_wait) title += " - Ctrl+C ends";
   if (!facts.hint.empty()) title += " - " + std::string(facts.hint);
   return title;
 }

@@ -16,10 +16,11 @@ class PaceChoice {
   bool source_known() const { return source_known_; }
   // What the keys step and the title shows.
   Pace current() const { return source_known_ ? pace_ : starting_.value_or(kFilePace); }
-  // At the samples' first read: the pace they start at.
-  Pace Begin(bool regular) {
+  // At the samples' first read: the pace they start at (`stream` for anything but a regular
+  // file: full, or kLivePace where the host follows a live source).
+  Pace Begin(bool regular, Pace stream = kFullPace) {
     source_known_ = true;
-    pace_ = starting_.value_or(regular ? kFilePace : kFullPace);
+    pace_ = starting_.value_or(regular ? kFilePace : stream);
     return pace_;
   }
   // A new pace from a key. True when it applies from now on, false when it waits for the

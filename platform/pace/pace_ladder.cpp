@@ -57,6 +57,7 @@ std::optional<Pace> ParsePace(std::string_view text) {
 
 std::string PaceText(Pace pace) {
   if (pace == kFullPace) return "full speed";
+  if (pace == kLivePace) return "live";
   return std::to_string(pace) + (pace == 1 ? " sample/s" : " samples/s");
 }
 

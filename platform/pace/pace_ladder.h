@@ -13,6 +13,9 @@ namespace platform {
 // Passes per second; kFullPace is no limit (the loop runs as fast as it can).
 using Pace = int64_t;
 inline constexpr Pace kFullPace = 0;
+// Not a number of passes: the host follows the rate a live source's data arrive at
+// (live_pace.h).
+inline constexpr Pace kLivePace = -1;
 // A regular file starts here: an 8 kHz recording plays in its own time at the fastest speed.
 inline constexpr Pace kFilePace = 8000;
 // What --pace takes besides "full".
@@ -31,7 +34,7 @@ Pace TopRung();
 
 // "full" or a whole number kLowestPace..kHighestPace; nothing for anything else.
 std::optional<Pace> ParsePace(std::string_view text);
-// "8000 samples/s" ("1 sample/s"), or "full speed".
+// "8000 samples/s" ("1 sample/s"), "full speed", or "live".
 std::string PaceText(Pace pace);
 
 }  // namespace platform

@@ -35,7 +35,7 @@ int64_t Pacer::WaitNs(int64_t now) {
   check_at_ = passes_ + passes_per_check_;
   const int64_t due = DueNs(passes_);
   if (now < due) return due - now;
-  if (now - due > kMostBehindNs) {
+  if (now - due > most_behind_ns_) {
     anchor_pass_ = passes_ - 1;
     anchor_ns_ = now;
   }

@@ -14,6 +14,9 @@ class Pacer {
   // The loop falls behind (a slow frame, a stopped process) by at most this much before the
   // schedule starts again from where the loop is: it never races to catch up.
   static constexpr int64_t kMostBehindNs = 20'000'000;
+  // A host that rests longer between its looks (a web page, whose wake-ups cost most) may
+  // allow more.
+  explicit Pacer(int64_t most_behind_ns = kMostBehindNs) : most_behind_ns_(most_behind_ns) {}
   // The clock is looked at about this often by the schedule (every pace/125 passes): the loop
   // moves in steps of half a frame, and each look (which may sleep and answer the window) costs
   // little: at 1 ms a look the wake-ups alone took 2% of a core at 8000 samples/s.
@@ -38,6 +41,7 @@ class Pacer {
  private:
   int64_t DueNs(int64_t pass) const;
 
+  int64_t most_behind_ns_;
   Pace pace_ = kFullPace;
   int64_t passes_ = 0;       // passes started
   int64_t check_at_ = 0;     // the pass at which the clock is read next

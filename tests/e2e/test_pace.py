@@ -1,4 +1,5 @@
-"""The pace: a file plays at 8000 samples a second, a pipe flat out; Ctrl+F11 and Ctrl+F12 step
+"""The pace: a file plays at 8000 samples a second, a pipe at the pace its data come (live);
+Ctrl+F11 and Ctrl+F12 step
 the pace in the window and in the terminal, the window title shows it, and --pace sets it.
 
 How fast the file is read is seen from outside, in the read position of the program's
@@ -151,12 +152,12 @@ class PaceOptionTest(PaceCase):
 
 
 class PipePaceTest(PaceCase):
-    def test_standard_input_is_drained_at_full_speed(self):
+    def test_standard_input_at_full_pace_is_drained_at_full_speed(self):
         data = self.data_file("feed.bin", sine.samples(3_000_000, 40))
         done = os.path.join(self.work, "written")
         # cat ends once all but a pipe's buffer of it has been read.
         feeder = "sh -c " + shlex.quote(f"cat {shlex.quote(data)} && touch {shlex.quote(done)}")
-        run = self.start(feeder=feeder)
+        run = self.start(command=f"{shlex.quote(str(config.BINARY))} --pace full", feeder=feeder)
         self.wait_prompt(run)
         run.pane.key("Enter")
         wid = self.wait_window(run)
@@ -180,10 +181,13 @@ class PipePaceTest(PaceCase):
         self.enter_name(run, fifo)
         wid = window.wait_for_window(self.x)
         self.assertIsNotNone(wid, "no window")
-        base = f"Lumatrel - {fifo} - full speed (Ctrl+F11/F12)"
-        self.wait_title(wid, base + " - waiting for data", "a silent pipe")
+        base = f"Lumatrel - {fifo} - live (Ctrl+F11/F12)"
+        self.wait_title(wid, base + " - waiting for data - Ctrl+C ends", "a silent pipe")
         writer.stdin.write(b"go\n")
         writer.stdin.flush()
-        self.wait_title(wid, base, "once data came")
+        came = processes.wait_until(
+            lambda: (lambda t: t.startswith(f"Lumatrel - {fifo} - live")
+                     and "waiting" not in t)(self.title(wid)), 5)
+        self.assertTrue(came, f"once data came: the title is {self.title(wid)!r}")
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)

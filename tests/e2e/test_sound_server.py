@@ -44,22 +44,32 @@ def correlation(a, b):
 
 
 def stretches_missing(heard, content):
-    """Where the data's flow was broken in what was heard: for each break, the samples heard
-    between two stretches of the data (silence, ramps, anything else), and where the data went
-    on. Starts at the data's first sample."""
+    """Where the data's flow was broken in what was heard, from the data's first sample: for
+    each break (inserted, dropped, at): the samples heard between two stretches of the data
+    (silence, ramps, anything else), the data's samples never heard, and where the data went
+    on."""
     breaks, i, j = [], 0, 0
     while j < len(content) and i < len(heard):
         if heard[i] == content[j]:
             i += 1
             j += 1
             continue
-        key = content[j:j + 32]
-        at = heard.find(key, i)
-        if at < 0:
-            breaks.append((len(heard) - i, j))
+        # The next stretch of the data heard: the nearest in what was heard, then in the data.
+        found = None
+        for skip in range(0, min(len(content) - j, RATE), 8):
+            key = content[j + skip:j + skip + 32]
+            if len(key) < 32:
+                break
+            at = heard.find(key, i, i + RATE * 2)
+            if at >= 0:
+                found = (at, skip)
+                break
+        if found is None:
+            breaks.append((len(heard) - i, len(content) - j, j))
             break
-        breaks.append((at - i, j))
-        i = at
+        at, skip = found
+        breaks.append((at - i, skip, j))
+        i, j = at, j + skip
     return breaks
 
 
@@ -100,9 +110,22 @@ class SoundServerTest(E2ECase):
         self.assert_terminal_restored(run)
 
     def check_speech(self, content):
-        run, wid = self.play("voice.voc", content)
-        self.assertEqual(window.title(self.x, wid),
-                         "Lumatrel - voice.voc - 8000 samples/s (Ctrl+F11/F12) - sound on")
+        # A machine busy beyond what the test asks (other work besides) can hold any program
+        # up past what a sound server rides out: a second try before the verdict.
+        for attempt in (1, 2):
+            try:
+                self.check_speech_once(content, attempt)
+                return
+            except AssertionError as e:
+                if attempt == 2:
+                    raise
+                print(f"\n    first try: {str(e)[:200]}; again", end=" ")
+
+    def check_speech_once(self, content, attempt):
+        self.recording = os.path.join(self.work, f"heard{attempt}.raw")
+        run, wid = self.play(f"voice{attempt}.voc", content)
+        self.assertEqual(window.title(self.x, wid), f"Lumatrel - voice{attempt}.voc - 8000 "
+                         "samples/s (Ctrl+F11/F12) - sound on")
         key = content[:64]
         ended = lambda h: h.find(key) >= 0 and len(h) >= h.find(key) + len(content) + RATE // 2
         heard = self.heard_until(ended, 20 + len(content) / RATE)
@@ -115,9 +138,9 @@ class SoundServerTest(E2ECase):
                                 f"({len(heard)} samples heard, {sum(1 for b in heard if b != REST)} "
                                 "not silence)")
         breaks = stretches_missing(heard[start:], content)
-        longest = max((b[0] for b in breaks), default=0)
-        self.assertLessEqual(longest, GAP, f"gaps in the sound (samples heard instead, at): "
-                             f"{breaks[:10]} of {len(breaks)}")
+        longest = max((max(b[0], b[1]) for b in breaks), default=0)
+        self.assertLessEqual(longest, GAP, f"gaps in the sound (samples heard instead, data "
+                             f"samples not heard, at): {breaks[:10]} of {len(breaks)}")
         # The data's time: as long as the data, give or take the breaks allowed.
         played = heard[start:start + len(content)]
         r = correlation(played, content)

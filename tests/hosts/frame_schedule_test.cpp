@@ -53,6 +53,29 @@ TEST(FrameSchedule, SlackWaitsForAShortSweepToEnd) {
   }
 }
 
+TEST(FrameSchedule, SweepsDrawnInBurstsKeepTheLongestRecentTime) {
+  // The pace draws one sweep at once and the next across a sleep: the slack stays that of the
+  // long ones, and a wait for data inside a sweep is no drawing time.
+  FrameSchedule frames;
+  frames.Start(16 * kMs, 0);
+  int64_t t = 1000 * kMs;
+  for (int i = 0; i < 20; ++i) {
+    frames.SweepStarts(t);
+    t += i % 2 == 0 ? 8 * kMs : kMs / 10;
+    frames.SweepEnds(t);
+    EXPECT_GE(frames.Slack(), 7 * kMs + FrameSchedule::kLateFrameNs) << i;
+  }
+  frames.SweepStarts(t);
+  frames.SweepWaited(500 * kMs);
+  frames.SweepEnds(t + 500 * kMs + kMs);
+  EXPECT_FALSE(frames.SweepIsLong());
+  for (int i = 0; i < 40; ++i) {
+    frames.SweepStarts(t);
+    frames.SweepEnds(t + kMs);
+  }
+  EXPECT_EQ(frames.Slack(), kMs + FrameSchedule::kLateFrameNs) << "the long ones fade";
+}
+
 TEST(FrameSchedule, ASweepEndBeforeAnyStartMeasuresNothing) {
   FrameSchedule frames;
   frames.Start(16 * kMs, 0);

@@ -48,6 +48,50 @@ TEST(PaceControl, KeysAfterTheFirstReadApplyAtOnce) {
   EXPECT_EQ(pace.current(), platform::FasterPace(kFilePace));
 }
 
+TEST(PaceControl, FollowsALiveSourceOnTheRungAboveFull) {
+  PaceControl pace;
+  pace.FollowLiveSources();
+  pace.Begin("", false, 0);
+  EXPECT_EQ(pace.current(), platform::kLivePace);
+  EXPECT_TRUE(pace.following());
+  EXPECT_EQ(pace.pacer().pace(), kFilePace);  // until the first refill tells more
+  // A recorder's chunk of 1000 bytes, waited for, then the next 125 ms later.
+  platform::LivePace::Refill refill{
+      .now_ns = 0, .got = 1000, .pending = 0, .capacity = 65536, .waited = true};
+  EXPECT_TRUE(pace.Refilled(refill));
+  for (int i = 1; i <= 10; ++i) {
+    refill.now_ns = i * 125'000'000;
+    pace.Refilled(refill);
+  }
+  EXPECT_NEAR(static_cast<double>(pace.playing()), 8000 / platform::LivePace::kSpreadShare, 100);
+  EXPECT_EQ(pace.Facts().live_rate, 8000);
+  EXPECT_EQ(pace.steady(), 8000) << "the sound's rate is the arrival rate";
+  // Down the ladder from the rate followed, and back up through full to live.
+  EXPECT_TRUE(pace.Step(HostKey::kSlower, 1));
+  EXPECT_EQ(pace.current(), 4000);
+  EXPECT_EQ(pace.pacer().pace(), 4000);
+  EXPECT_FALSE(pace.following());
+  while (pace.current() != kFullPace) pace.Step(HostKey::kFaster, 2);
+  pace.Step(HostKey::kFaster, 3);
+  EXPECT_TRUE(pace.following());
+  EXPECT_EQ(pace.pacer().pace(), pace.playing());
+  pace.Step(HostKey::kFaster, 4);
+  EXPECT_TRUE(pace.following()) << "live is the top";
+
+  // A regular file has no live rung; a pace given is kept for a stream.
+  PaceControl file;
+  file.FollowLiveSources();
+  file.Begin("VOICE.VOC", true, 0);
+  while (file.current() != kFullPace) file.Step(HostKey::kFaster, 1);
+  file.Step(HostKey::kFaster, 2);
+  EXPECT_EQ(file.current(), kFullPace);
+  PaceControl asked;
+  asked.FollowLiveSources();
+  asked.SetStarting(kFullPace);
+  asked.Begin("", false, 0);
+  EXPECT_EQ(asked.pacer().pace(), kFullPace);
+}
+
 TEST(HostTitle, GivenOnlyWhenItChanges) {
   PaceControl pace;
   platform::HostTitle title;

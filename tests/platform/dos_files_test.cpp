@@ -15,12 +15,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/files/dos_stats.h"
+#include "platform/files/source_probe.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
@@ -51,8 +54,11 @@ class PollingHost : public Host {
     }
   }
 
+  void SourceRefilled(const SourceRefill& refill) override { refills.push_back(refill); }
+
   int waits = 0;
   int last_fd = -1;
+  std::vector<SourceRefill> refills;
   // Runs before the wait of call n (1, 2, ...); false returns at once, as a wake-up with
   // nothing to read yet.
   std::function<bool(int)> before_wait;
@@ -351,6 +357,122 @@ TEST_F(DosFilesTest, ReadsComeInPiecesOfAtMost128) {
   EXPECT_EQ(host_.waits, 0) << "regular files need no readiness wait";
 }
 
+int64_t MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// What a pipe holding `held` bytes delivers, read by reads of 128 through a FIFO opened here:
+// the sizes of the reads, and one system read for all of them.
+TEST_F(DosFilesTest, StreamReadsAreServedFromOneSystemRead) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  int handle = -1;
+  ASSERT_EQ(DosOpenRead(Path("fifo").c_str(), &handle), 0);
+  int writer = open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const int64_t capacity = PipeCapacity(writer);
+  ASSERT_GT(capacity, 4096);
+  const struct {
+    int held;
+    std::vector<int> reads;
+  } cases[] = {
+      {1, {1}},
+      {128, {128}},
+      {300, {128, 128, 44}},
+      {static_cast<int>(capacity), std::vector<int>(capacity / 128, 128)},
+  };
+  for (const auto& c : cases) {
+    const Bytes content = Counting(c.held);
+    ASSERT_EQ(write(writer, content.data(), content.size()), c.held);
+    host_.refills.clear();
+    const long system_reads = DosSystemReads;
+    Bytes delivered;
+    for (int expected : c.reads) {
+      ReadResult r = Read128(handle);
+      EXPECT_EQ(r.code, 0);
+      ASSERT_EQ(static_cast<int>(r.bytes.size()), expected) << "pipe of " << c.held;
+      delivered.insert(delivered.end(), r.bytes.begin(), r.bytes.end());
+    }
+    EXPECT_EQ(delivered, content);
+    EXPECT_EQ(DosSystemReads - system_reads, 1) << "pipe of " << c.held;
+    ASSERT_EQ(host_.refills.size(), 1u) << "pipe of " << c.held;
+    const Host::SourceRefill& refill = host_.refills[0];
+    EXPECT_EQ(refill.fd, handle);
+    EXPECT_EQ(refill.got, c.held);
+    EXPECT_EQ(refill.pending, c.held);
+    EXPECT_EQ(refill.capacity, capacity);
+    EXPECT_FALSE(refill.waited) << "the bytes were there";
+    EXPECT_FALSE(refill.ended) << "the writer is still there";
+  }
+  EXPECT_EQ(host_.waits, 0);
+  close(writer);
+  EXPECT_EQ(DosClose(handle), 0);
+}
+
+TEST_F(DosFilesTest, RefillOfAnEmptyStreamSaysItWaited) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  int handle = -1;
+  ASSERT_EQ(DosOpenRead(Path("fifo").c_str(), &handle), 0);
+  int writer = open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  host_.before_wait = [writer](int) {
+    (void)!write(writer, "live", 4);
+    return true;
+  };
+  EXPECT_EQ(Read128(handle).bytes, (Bytes{'l', 'i', 'v', 'e'}));
+  ASSERT_EQ(host_.refills.size(), 1u);
+  EXPECT_TRUE(host_.refills[0].waited);
+  EXPECT_EQ(host_.refills[0].pending, 0);
+  EXPECT_EQ(host_.refills[0].got, 4);
+  EXPECT_FALSE(host_.refills[0].ended);
+  // The writer's last bytes are told as the end's; then the wait returns at once and the read
+  // brings nothing, and no refill is told.
+  host_.before_wait = nullptr;
+  (void)!write(writer, "!", 1);
+  close(writer);
+  EXPECT_EQ(Read128(handle).bytes, Bytes{'!'});
+  ASSERT_EQ(host_.refills.size(), 2u);
+  EXPECT_TRUE(host_.refills[1].ended);
+  EXPECT_TRUE(Read128(handle).bytes.empty());
+  EXPECT_EQ(host_.refills.size(), 2u);
+  EXPECT_EQ(DosClose(handle), 0);
+}
+
+// Past the end of a regular file the reads deliver the end without asking the file each time;
+// bytes added later still come, in order, after a few milliseconds at most.
+TEST_F(DosFilesTest, PastTheEndOfAFileNewBytesAreLookedForAFewHundredTimesASecond) {
+  WriteFile(Path("file"), Counting(130));
+  int handle = -1;
+  ASSERT_EQ(DosOpenRead(Path("file").c_str(), &handle), 0);
+  EXPECT_EQ(Read128(handle).bytes.size(), 128u);
+  EXPECT_EQ(Read128(handle).bytes.size(), 2u);
+  const long system_reads = DosSystemReads;
+  const int64_t started = MonotonicNs();
+  long reads = 0;
+  while (MonotonicNs() - started < 40'000'000) {
+    ASSERT_TRUE(Read128(handle).bytes.empty());
+    ++reads;
+  }
+  const int64_t elapsed_ms = (MonotonicNs() - started) / 1'000'000;
+  EXPECT_GT(reads, 1000);
+  EXPECT_LE(DosSystemReads - system_reads, elapsed_ms / 4 + 2) << reads << " reads";
+
+  const Bytes more = {200, 201, 202};
+  int appender = open(Path("file").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(appender, 0);
+  ASSERT_EQ(write(appender, more.data(), more.size()), 3);
+  close(appender);
+  Bytes later;
+  for (const int64_t start = MonotonicNs();
+       later.empty() && MonotonicNs() - start < 1'000'000'000;) {
+    later = Read128(handle).bytes;
+  }
+  EXPECT_EQ(later, more);
+  EXPECT_TRUE(Read128(handle).bytes.empty());
+  EXPECT_EQ(DosClose(handle), 0);
+}
+
 TEST_F(DosFilesTest, LineEndsAndEndOfFileBytesPassUnchanged) {
   const Bytes content = {13, 10, 26, 0, 255, 13, 13, 10, 26, 26, 10, 13};
   WriteFile(Path("file"), content);
@@ -424,10 +546,10 @@ TEST_F(DosFilesTest, FifoReadWaitsForDataAndReadsOnAfterItsEnd) {
     int handle = -1;
     if (DosOpenRead(fifo.c_str(), &handle) != 0) return 200;
     (void)!write(to_parent[1], "o", 1);
-    // No writer has come yet: this read waits until the parent's data is there.
+    // No writer may have come yet: this read waits until the parent's data is there.
     ReadResult first = Read128(handle);
     if (first.code != 0 || first.bytes != Bytes{'a', 'b', 'c'}) return 201;
-    if (host.waits == 0 || host.last_fd != handle) return 202;
+    if (host.waits > 0 && host.last_fd != handle) return 202;
     ReadResult end = Read128(handle);
     if (end.code != 0 || !end.bytes.empty()) return 203;
     (void)!write(to_parent[1], "e", 1);
@@ -494,21 +616,26 @@ TEST_F(DosFilesTest, CharacterDeviceReadWaitsForReadiness) {
   }
 }
 
-TEST_F(DosFilesTest, StandardInputIsReadAfterTheWaitAndStaysBlocking) {
+TEST_F(DosFilesTest, StandardInputIsReadOnceReadyAndStaysBlocking) {
   int code = InChild([] {
     int p[2];
     if (pipe(p) != 0 || dup2(p[0], 0) != 0) return 200;
     close(p[0]);
     if (write(p[1], "hi", 2) != 2) return 200;
-    close(p[1]);
     PollingHost host;
     InstallHost(&host);
+    // Bytes that are there are read without a wait; an empty pipe is waited for.
     ReadResult data = Read128(0);
     if (data.code != 0 || data.bytes != Bytes{'h', 'i'}) return 201;
-    if (host.waits != 1 || host.last_fd != 0) return 202;
+    if (host.waits != 0) return 202;
+    host.before_wait = [&](int) {
+      close(p[1]);
+      return true;
+    };
     ReadResult end = Read128(0);
     if (end.code != 0 || !end.bytes.empty()) return 203;
-    if (fcntl(0, F_GETFL) & O_NONBLOCK) return 204;
+    if (host.waits != 1 || host.last_fd != 0) return 204;
+    if (fcntl(0, F_GETFL) & O_NONBLOCK) return 205;
     return 0;
   });
   EXPECT_EQ(code, 0);

@@ -165,6 +165,20 @@ TEST(Pacer, CatchesUpASmallLagButNotALargeOne) {
   EXPECT_NEAR(static_cast<double>(now - resumed), 99.0 * kMs, kLook);
 }
 
+TEST(Pacer, AHostMayAllowALargerLag) {
+  Pacer pacer(60 * kMs);
+  pacer.SetPace(1000, 0);
+  int64_t now = RunPasses(pacer, 0, 100);
+  // A rest of 40 ms past the schedule: caught up, not started again.
+  now += 40 * kMs;
+  now = RunPasses(pacer, now, 100);
+  EXPECT_NEAR(static_cast<double>(now), 199.0 * kMs, kLook);
+  now += 100 * kMs;
+  const int64_t resumed = now;
+  now = RunPasses(pacer, now, 100);
+  EXPECT_NEAR(static_cast<double>(now - resumed), 99.0 * kMs, kLook);
+}
+
 TEST(Pacer, ANewPaceTakesEffectAtOnce) {
   Pacer pacer;
   pacer.SetPace(500, 0);

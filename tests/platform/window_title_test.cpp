@@ -31,6 +31,28 @@ TEST(WindowTitle, Cases) {
        "Lumatrel - standard input - full speed (Ctrl+F11/F12)"},
       {"a silent pipe", Facts("/tmp/fifo", platform::kFullPace, "", true),
        "Lumatrel - /tmp/fifo - full speed (Ctrl+F11/F12) - waiting for data"},
+      {"a silent pipe where Ctrl+C ends the wait",
+       [] {
+         TitleFacts f = Facts("", platform::kLivePace, "", true);
+         f.break_ends_wait = true;
+         return f;
+       }(),
+       "Lumatrel - standard input - live (Ctrl+F11/F12) - waiting for data - Ctrl+C ends"},
+      {"following a live source",
+       [] {
+         TitleFacts f = Facts("", platform::kLivePace);
+         f.live_rate = 8000;
+         return f;
+       }(),
+       "Lumatrel - standard input - live, 8000 samples/s (Ctrl+F11/F12)"},
+      {"a dump on the live rung",
+       [] {
+         TitleFacts f = Facts("", platform::kLivePace);
+         f.live_rate = 8000;
+         f.dump = true;
+         return f;
+       }(),
+       "Lumatrel - standard input - live (a dump), 8000 samples/s (Ctrl+F11/F12)"},
       {"a hint last", Facts("a.voc", 500, "sound on", true, "set this"),
        "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on - waiting for data - set this"},
       {"sound", Facts("a.voc", 500, "sound on"),

@@ -140,3 +140,24 @@ TEST_F(TerminalReaderTest, AltCommandsAsEighthBitLettersAreNoticedAndStayLetters
   reader_.Read();
   EXPECT_EQ(TakeBuffer(), "\xC3\xB8");
 }
+
+TEST_F(TerminalReaderTest, ABurstOfHostKeysIsTakenWholeWithTheKeysBehindIt) {
+  // 500 Ctrl+F12 (xterm) and a q behind them: one read takes them all, the q in its place.
+  std::string burst;
+  for (int i = 0; i < 500; ++i) burst += "\x1b[24;5~";
+  pending = "a" + burst + "q";
+  reader_.Read();
+  EXPECT_EQ(host_keys_.size(), 500u);
+  EXPECT_EQ(TakeBuffer(), "aq");
+  EXPECT_TRUE(pending.empty());
+}
+
+TEST_F(TerminalReaderTest, WhatTheBufferHasNoRoomForIsKeptForLater) {
+  pending = std::string(40, 'k');
+  reader_.Read();
+  EXPECT_EQ(TakeBuffer(), std::string(15, 'k'));  // the PC's buffer holds 15
+  for (int i = 0; i < 3; ++i) reader_.Read();
+  EXPECT_EQ(TakeBuffer(), std::string(15, 'k'));
+  reader_.Read();
+  EXPECT_EQ(TakeBuffer(), std::string(10, 'k'));
+}

@@ -20,10 +20,12 @@ class BreakWhileWaitingHost : public platform::HeadlessHost {
 
   void WaitReadable(int) override {
     ++waits;
+    if (writer >= 0) (void)!write(writer, "\x05\x06", 2);
     platform::PushKeyEvent({platform::KeyEvent::Kind::kBreak, {3, 0}});
   }
 
   int waits = 0;
+  int writer = -1;  // data comes here during the wait
 };
 
 TEST(BreakWhileWaiting, EndsTheProgramAsAtAKeyRead) {
@@ -32,8 +34,9 @@ TEST(BreakWhileWaiting, EndsTheProgramAsAtAKeyRead) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Data that has come by the time the wait ends is not read: the break ends the program first.
   int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_EQ(write(writer, "\x05\x06", 2), 2);
+  ASSERT_GE(writer, 0);
   BreakWhileWaitingHost host(fifo);
+  host.writer = writer;
   auto end = reliability::RunOn(host);
   close(writer);
   unlink(fifo.c_str());

@@ -311,7 +311,7 @@ try {
     await page.close();
   }
 
-  console.log('case: the strip says the file and where in it; Alt+F12 moves 5 s on, Alt+F11 back');
+  console.log('case: the strip says the file and where in it; Alt+F12 moves 5 s on, Alt+F11 back; Shift+F12 saves the picture');
   {
     const TEN = 'Ten.VOC';  // 10 s at 8000 samples/s
     writeFileSync(join(work, TEN), Buffer.from(Array.from({ length: 80000 },
@@ -333,6 +333,24 @@ try {
     await pressCode(page, 'Alt+F11');
     await until(page, () => document.getElementById('status-strip').textContent.includes('0:00.0 / 0:10.0'));
     check('Alt+F11: 5 s back', true, await strip());
+    // Shift+F12: the picture as the canvas shows it, an indexed PNG of the 16 colours.
+    await pressCode(page, 'Shift+F12');
+    await until(page, () => lumatrel.saved !== null);
+    const saved = await page.evaluate(() => ({ name: lumatrel.saved.name, png: [...lumatrel.saved.png],
+      pixels: lumatrel.pixels() }));
+    check('Shift+F12: a download named lumatrel-YYYYMMDD-HHMMSS.png',
+      /^lumatrel-\d{8}-\d{6}\.png$/.test(saved.name), saved.name);
+    const png = PNG.sync.read(Buffer.from(saved.png), { skipRescale: true });
+    const index = new Map(PALETTE.map((rgb, i) => [rgb, i.toString(16)]));
+    let pixels = '';
+    for (let i = 0; i < png.data.length; i += 4) {
+      pixels += index.get((png.data[i] << 16) | (png.data[i + 1] << 8) | png.data[i + 2]) || '?';
+    }
+    const d = firstDifference(pixels, saved.pixels);
+    check('the saved picture is the canvas, pixel for pixel', png.width === 640 && png.height === 480
+      && d.count === 0, `${png.width}x${png.height}, ${d.count} pixels differ, first at ${d.at}`);
+    check('it is an indexed PNG (colour type 3)', saved.png[25] === 3, String(saved.png[25]));
+    await until(page, () => document.getElementById('status-strip').textContent.includes('picture saved'));
     const prompt = await page.evaluate(() => lumatrel.screen().lines[10]);
     check('the keys entered nothing', prompt.endsWith(`>${TEN}`), prompt);
     await page.close();

@@ -1,6 +1,7 @@
 #include "platform/hosts/browser/browser_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
@@ -73,11 +74,21 @@ void BrowserHost::TakeTyped() {
   while (typed_next_ < typed_.size() && KeyBufferHasRoom()) PushKeyEvent(typed_[typed_next_++]);
 }
 
-void BrowserHost::PresentAll() {
-  if (!graphics_open_) return;
-  lumatrel_page_present(Screen.pixels.data(), 0, kBands * kBandRows);
-  Screen.ClearMarks();
-  ScreenChanged = false;
+// The canvas takes RGBA bytes; the page puts them there as they stand, with no work of its own.
+void BrowserHost::Present(int first_row, int rows) {
+  if (rgba_.empty()) {
+    rgba_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+      const uint32_t rgb = kPalette[i];
+      // Bytes R, G, B, A in memory: a little-endian word reads A, B, G, R.
+      colours_[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+    }
+  }
+  const size_t begin = static_cast<size_t>(first_row) * kScreenWidth;
+  const size_t end = begin + static_cast<size_t>(rows) * kScreenWidth;
+  const uint8_t* pixels = Screen.pixels.data();
+  for (size_t i = begin; i < end; ++i) rgba_[i] = colours_[pixels[i] & 15];
+  lumatrel_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), first_row, rows);
 }
 
 void BrowserHost::PresentIfChanged() {
@@ -91,7 +102,7 @@ void BrowserHost::PresentIfChanged() {
     last = band;
   }
   if (first >= 0) {
-    lumatrel_page_present(Screen.pixels.data(), first * kBandRows, (last - first + 1) * kBandRows);
+    Present(first * kBandRows, (last - first + 1) * kBandRows);
   }
   Screen.ClearMarks();
   ScreenChanged = false;
@@ -99,10 +110,13 @@ void BrowserHost::PresentIfChanged() {
 
 void BrowserHost::ShowFrame() {
   // The picture goes on the canvas, then the browser has its thread for a moment: it shows the
-  // canvas at its next frame and handles the page's events (keys, files, the microphone).
+  // canvas at its next frame and handles the page's events (keys, files, the microphone). A
+  // loop that rests for its pace gives the browser its thread often enough: each wake-up costs
+  // the page more than the passes between them.
   PresentIfChanged();
-  PageWait(0, false, false);
-  frames_.Shown(PageNs(lumatrel_page_now()));
+  const int64_t now = PageNs(lumatrel_page_now());
+  if (now - last_rest_ns_ >= frames_.period_ns()) PageWait(0, false, false);
+  frames_.Shown(now);
 }
 
 // A frame that falls due waits for a sweep end's Delay (by `slack_ns`) before the clock shows it.
@@ -119,6 +133,7 @@ void BrowserHost::PageWait(int ms, bool wake_on_news, bool release) {
   sound_.Flush(release);
   ShowStrip();
   lumatrel_page_wait(ms, wake_on_news ? 1 : 0);
+  last_rest_ns_ = PageNs(lumatrel_page_now());
 }
 
 // The program waited (the pause, a sweep end's wait, data, a hold): the pace goes on from now.
@@ -152,7 +167,12 @@ void BrowserHost::Delay(unsigned ms) {
 bool BrowserHost::OpenGraphics() {
   if (!lumatrel_page_show_graphics(1)) return false;
   graphics_open_ = true;
-  frames_.Start(PageNs(1000.0 / lumatrel_page_refresh_hz()), PageNs(lumatrel_page_now()));
+  // A picture every refresh, or every other (third...) one on a faster display: the trace moves
+  // faster than the eye follows at any pace, and each picture costs the page a copy and a
+  // composite.
+  const double hz = lumatrel_page_refresh_hz();
+  const double every = std::max(1.0, std::ceil(hz / kMostFramesPerSecond - 0.05));
+  frames_.Start(PageNs(1000.0 * every / hz), PageNs(lumatrel_page_now()));
   ShowTitle();
   return true;
 }
@@ -209,7 +229,8 @@ void BrowserHost::Hold(long pass) {
 }
 
 void BrowserHost::PassStarts() {
-  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes) throw HostStop{HostStop::Reason::kPasses};
+  if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes)
+    throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
   loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {

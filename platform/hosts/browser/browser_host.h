@@ -1,10 +1,11 @@
 // The browser host: the text screen in the page's terminal widget, the picture on its canvas,
 // keys from the page's key events (pushed in by page_exports.cpp while the program waits), the
 // microphone as standard input. The loop runs at a pace (passes per second), giving the browser
-// its thread while ahead; at the display's refresh rate the host puts the picture on the canvas
-// and gives the browser its thread for a moment (it shows the canvas at its next frame).
+// its thread while ahead; at the display's refresh rate (at most 20 a second) the host puts the
+// picture on the canvas and gives the browser its thread (it shows the canvas at its next frame).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ struct BrowserScript {
   std::vector<long> holds;  // sorted
   long max_passes = -1;     // < 0: no limit
 };
+
+// The page's schedule may fall this far behind and catch up: it rests until the next frame (at
+// most kMostFramesPerSecond a second), one wake-up for both, since each wake-up costs the
+// browser far more than the passes between them.
+inline constexpr int64_t kPageMostBehindNs = 70'000'000;
+inline constexpr double kMostFramesPerSecond = 20;
 
 class BrowserHost final : public Host {
  public:
@@ -67,14 +74,13 @@ class BrowserHost final : public Host {
   void Type(std::string_view text);
   // A key from the page: into the keyboard buffer, after any text still being typed.
   void Press(const KeyEvent& event);
-  // The whole picture onto the canvas (the page was hidden and drew nothing meanwhile).
-  void PresentAll();
   long PassesStarted() const { return passes_started_; }
   // The page lets a scripted hold go.
   void Release() { held_ = false; }
 
  private:
   void TakeTyped();
+  void Present(int first_row, int rows);
   void ShowFrame();
   void FrameIfDue(int64_t slack_ns);
   void Hold(long pass);
@@ -86,6 +92,7 @@ class BrowserHost final : public Host {
   // tenth of a second (or now), and the seeking keys.
   void ShowStrip(bool now = false);
   void SeekSeconds(int seconds);
+  void SavePicture();
 
   // The pace (browser_host_pace.cpp).
   void KeepPace();
@@ -100,15 +107,20 @@ class BrowserHost final : public Host {
   bool mic_started_ = false;
   std::vector<KeyEvent> typed_;  // typed_next_ on: not yet in the keyboard buffer
   size_t typed_next_ = 0;
+  std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
+  std::array<uint32_t, 16> colours_{};
+  int64_t last_rest_ns_ = 0;  // when the browser last had its thread
 
   LoopWatch loop_;
   FrameSchedule frames_;
-  PaceControl pace_;
+  PaceControl pace_{kPageMostBehindNs};
   HostTitle title_;
   PageSound sound_;
   StripInput strip_;
   std::string strip_line_;
   int64_t next_strip_ns_ = 0;
+  std::string strip_note_;  // in the strip until strip_note_until_ns_
+  int64_t strip_note_until_ns_ = 0;
 };
 
 // The host main installed; page_exports.cpp hands it what the page sends.

@@ -1,13 +1,19 @@
-// The browser host's strip: the desktop strip's text as one line under the page's picture, and
-// the seeking keys (Alt+F11 / Alt+F12) on the page's files.
+// The browser host's strip: the desktop strip's text as one line under the page's picture, the
+// seeking keys (Alt+F11 / Alt+F12) on the page's files, and Shift+F12's picture as a download.
+#include <ctime>
+#include <string>
+
+#include "platform/graph/framebuffer.h"
 #include "platform/hosts/browser/browser_host.h"
 #include "platform/hosts/browser/page.h"
+#include "platform/hosts/strip/picture_name.h"
 #include "platform/hosts/strip/strip_text.h"
 
 namespace platform {
 
 namespace {
 constexpr int64_t kStripEveryNs = 100'000'000;  // the clock's tenths
+constexpr int64_t kNoteNs = 6'000'000'000;
 }  // namespace
 
 void BrowserHost::ShowStrip(bool now) {
@@ -22,6 +28,7 @@ void BrowserHost::ShowStrip(bool now) {
   facts.sound = sound_.note();
   facts.waiting = title_.waiting_for_data();
   strip_.Fill(facts, at);
+  if (at < strip_note_until_ns_) facts.note = strip_note_;
   std::string line = StripLine(StripTextOf(facts));
   // Nothing to say before the samples come: the page's own line stays.
   if (line.empty() || line == strip_line_) return;
@@ -31,6 +38,21 @@ void BrowserHost::ShowStrip(bool now) {
 
 void BrowserHost::SeekSeconds(int seconds) {
   if (strip_.SeekSeconds(seconds, pace_.current())) ShowStrip(true);
+}
+
+void BrowserHost::SavePicture() {
+  if (!graphics_open_) return;
+  // What the canvas shows is what is saved.
+  PresentIfChanged();
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  // The browser names a second download of the same name itself.
+  const std::string name = PictureName(local, [](const std::string&) { return false; });
+  lumatrel_page_save_picture(Screen.pixels.data(), name.c_str());
+  strip_note_ = "picture saved: " + name + " (a download)";
+  strip_note_until_ns_ = PageNs(lumatrel_page_now()) + kNoteNs;
+  ShowStrip(true);
 }
 
 }  // namespace platform

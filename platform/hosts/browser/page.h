@@ -20,9 +20,9 @@ void lumatrel_page_text(const char* bytes, int count);
 // Which screen shows: the picture (1) or the text screen (0). Returns 0 when the page has no
 // canvas to draw on.
 int lumatrel_page_show_graphics(int on);
-// Shows the 640x480 palette indices on the canvas: rows first_row .. first_row + rows - 1
-// changed, the others are as last shown.
-void lumatrel_page_present(const uint8_t* pixels, int first_row, int rows);
+// Shows the 640x480 picture on the canvas, as RGBA bytes (4 a pixel, row by row): rows
+// first_row .. first_row + rows - 1 changed, the others are as last shown.
+void lumatrel_page_present(const uint8_t* rgba, int first_row, int rows);
 
 // The microphone as standard input: asked for once, on the first wait for data. Readable: data
 // has come, or the stream has ended (refused, absent, stopped).
@@ -40,6 +40,9 @@ void lumatrel_page_sound_stop();
 void lumatrel_page_title(const char* title);
 // A line for the strip under the picture (what the desktop's strip says).
 void lumatrel_page_strip(const char* text);
+// Shift+F12: the 640x480 palette indices as shown, saved by the page as a PNG called `name` (a
+// download).
+void lumatrel_page_save_picture(const uint8_t* pixels, const char* name);
 // A word to the user about the page's own settings (a value in its address that does not read).
 void lumatrel_page_notice(const char* text);
 

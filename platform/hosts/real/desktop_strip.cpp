@@ -52,12 +52,19 @@ void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
   }
   if (!force && now < next_refresh_ns_) return;
   next_refresh_ns_ = now + kRefreshNs;
+  // Nothing of it shows while the window is not seen (unmapped, minimised, covered): not even
+  // the file's position is asked for. It is brought up to date once seen again.
+  if (!force && !window_.Seen()) return;
   StripText text = StripTextOf(FactsOf(facts, now));
   if (drawn_ && text == shown_text_) return;
   DrawStrip(text, image_);
   shown_text_ = std::move(text);
   drawn_ = true;
-  if (shown_) window_.ShowStrip();
+  if (!shown_) return;
+  window_.StripChanged();
+  // A picture that is changing takes the strip along in its next present; a still one (a pause,
+  // a wait) does not come, so the strip shows alone.
+  if (!ScreenChanged) window_.ShowStrip();
 }
 
 void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {

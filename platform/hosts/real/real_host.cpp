@@ -29,13 +29,9 @@ namespace platform {
 
 namespace {
 
-// Events are taken at least this often while the loop runs flat out.
-constexpr int64_t kPumpEveryNs = 1 * kMs;
 // Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
 // bit, as xterm does by itself; see the README's Terminals section).
 constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
-// How long one rest lasts while the program waits for a key.
-constexpr int kIdleSliceMs = 10;
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -70,6 +66,9 @@ bool RealHost::Start() {
   stdin_is_console_ = tcgetsid(STDIN_FILENO) != -1;
   terminal_ = std::make_unique<TerminalReader>(term ? term : "xterm",
                                                [this](const KeyEvent& event) { Deliver(event); });
+  // A source that keeps its own time is followed; a wait for it says how to end it.
+  pace_.FollowLiveSources();
+  title_.SayBreakEndsWait();
   if (char* folder = getcwd(nullptr, 0)) {
     strip_.SetStartFolder(folder);
     std::free(folder);
@@ -81,6 +80,7 @@ bool RealHost::Start() {
 void RealHost::Shutdown() {
   NoteProgramEnded();
   sound_.Close();
+  connection_.Forget();
   window_.Close();
   if (started_) TerminalRestore();
   started_ = false;
@@ -139,17 +139,17 @@ void RealHost::PumpAll(int timeout_ms) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }
-  // Back from a stop, or resized: the terminal may show anything now.
-  const bool continued = TerminalTakeContinued();
-  if (TakeTerminalResized() || continued) RedrawText();
+  Woken terminal;  // the window's events are taken already
+  terminal.terminal = true;
+  TakeEvents(terminal);
+}
+
+void RealHost::ReadTerminal() {
   terminal_->Read();
   if (terminal_->TakeAltAsLetter() && window_.IsOpen() && title_.hint().empty()) {
     title_.SetHint(kAltAsLetterHint);
     ShowTitle();
   }
-  if (KeystrokesWaiting() > 0) key_arrived_ = true;
-  RefreshStrip();
-  next_pump_ns_ = NowNs() + kPumpEveryNs;
 }
 
 void RealHost::Present(int64_t now) {
@@ -160,17 +160,18 @@ void RealHost::Present(int64_t now) {
 }
 
 void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
-  // An unchanged picture is not shown again: a pause or a long wait costs no frames.
-  if (ScreenChanged && window_.IsOpen() && frames_.Due(now, slack_ns)) Present(now);
+  // An unchanged picture is not shown again: a pause or a long wait costs no frames; nor is
+  // one that cannot be seen (the changes wait, marked, until it can).
+  if (ScreenChanged && window_.Seen() && frames_.Due(now, slack_ns)) Present(now);
 }
 
 void RealHost::Tick(int64_t now) {
-  if (now >= next_pump_ns_) PumpAll(0);
+  if (now >= next_pump_ns_) LookForEvents();
   sound_.Idle();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
-    if (ScreenChanged && window_.IsOpen()) Present(now);
+    if (ScreenChanged && window_.Seen()) Present(now);
   }
   PresentIfDue(now, frames_.Slack());
 }
@@ -187,7 +188,8 @@ void RealHost::IdleWait() {
   }
   PresentIfDue(now, 0);
   sound_.Waiting();
-  PumpAll(kIdleSliceMs);
+  // Until something comes: no wake-up without an event while the program waits for a key.
+  WaitForAny(kNoDeadline);
   WaitEnded(NowNs());
 }
 
@@ -205,21 +207,18 @@ void RealHost::Delay(unsigned ms) {
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
   if (ms == 0) {
-    if (now >= next_pump_ns_) PumpAll(0);
+    if (now >= next_pump_ns_) LookForEvents();
     frames_.SweepStarts(now);
     return;
   }
-  // Nothing is drawn during the wait: once the picture is shown, sleep until the deadline (or
-  // a window event), not in slices.
+  // Nothing is drawn during the wait: once the picture is shown, sleep until the deadline;
+  // keys and window events are taken as they come, and the wait goes on.
   for (;;) {
     now = NowNs();
     if (now >= deadline) break;
     PresentIfDue(now, 0);
     sound_.Waiting();
-    int64_t wait = deadline - now;
-    if (ScreenChanged && frames_.next_ns() > now) wait = std::min(wait, frames_.next_ns() - now);
-    wait = std::min(wait, sound_.IdleDeadlineNs(now) - now);
-    PumpAll(static_cast<int>(std::max<int64_t>((wait + kMs - 1) / kMs, 1)));
+    WaitForAny(deadline);
   }
   WaitEnded(now);
 }
@@ -233,6 +232,7 @@ bool RealHost::OpenGraphics() {
     NoteSystemFailure(kGraphicsExitCode, "cannot open a window: " + WindowFailureWords(facts));
     return false;
   }
+  connection_.Watch(window_.sdl_window());
   int hz = window_.RefreshHz();
   frames_.Start(1'000'000'000 / (hz > 0 ? hz : 60), NowNs());
   title_.Forget();
@@ -242,37 +242,8 @@ bool RealHost::OpenGraphics() {
 
 void RealHost::CloseGraphics() {
   sound_.Close();
+  connection_.Forget();
   window_.Close();
-}
-
-void RealHost::WaitReadable(int fd) {
-  constexpr int64_t kNoticeWaitNs = 500 * kMs;
-  int64_t started = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int r = ::poll(&p, 1, 0);
-    if (r > 0 || (r < 0 && errno != EINTR)) break;
-    int64_t now = NowNs();
-    if (started == 0) started = now;
-    if (!title_.waiting_for_data() && now - started > kNoticeWaitNs) {
-      // A silent pipe: the title says why nothing moves.
-      title_.SetWaitingForData(true);
-      ShowTitle();
-    }
-    // Nothing yet: show the picture and keep the window answering while the data comes.
-    PresentIfDue(now, frames_.Slack());
-    sound_.Waiting();
-    pollfd both[2] = {{fd, POLLIN, 0}, {TerminalFd(), POLLIN, 0}};
-    ::poll(both, 2, window_.IsOpen() ? 2 : 10);
-    PumpAll(0);
-    if (BreakRaised()) break;  // the caller ends the program on it
-  }
-  if (started == 0) return;
-  if (title_.waiting_for_data()) {
-    title_.SetWaitingForData(false);
-    ShowTitle();
-  }
-  pace_.pacer().Restart(NowNs());
 }
 
 void RealHost::ShowTitle() {

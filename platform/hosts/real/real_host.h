@@ -19,12 +19,14 @@
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
 #include "platform/hosts/real/desktop_strip.h"
+#include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
 #include "platform/hosts/real/plain_terminal.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
 #include "platform/hosts/real/text_view.h"
+#include "platform/hosts/real/window_connection.h"
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {
@@ -75,6 +77,7 @@ class RealHost final : public Host {
     sound_.SampleTaken(sample, ended);
     strip_.input().SampleTaken(ended);
   }
+  void SourceRefilled(const SourceRefill& refill) override;
 
   // A key press from the window or the terminal: the host's own, or into the keyboard buffer.
   // A held key's repeats change the pace but toggle nothing.
@@ -90,9 +93,23 @@ class RealHost final : public Host {
   void WaitEnded(int64_t now);
   void ShowTitle();
 
+  // The waits (real_host_wait.cpp). Blocks once until the first of: an event of the window, a
+  // key, data on data_fd (-1: none), a signal, deadline_ns, the frame due (frame_slack_ns after
+  // its slot), the sound's need; then takes what came.
+  Woken WaitForAny(int64_t deadline_ns, int data_fd = -1, int64_t frame_slack_ns = 0);
+  // The same without waiting: what has come.
+  void LookForEvents();
+  void TakeEvents(const Woken& woken);
+  void ReadTerminal();  // the terminal's keys, and what they tell of the terminal
+
   // The pace (real_host_pace.cpp).
   void KeepPace();
   void SleepUntil(int64_t deadline);
+
+  // The wait for data and the live source's pace (real_host_data_wait.cpp).
+  bool MayShowDuringDataWait() const;
+  void LookAtSource(int64_t now);
+  void PlayingPaceChanged(int64_t now);
 
   // The strip (real_host_strip.cpp).
   HostFacts StripFacts() const;
@@ -101,6 +118,8 @@ class RealHost final : public Host {
   void TakeDrop(const std::string& path);
 
   SdlWindow window_;
+  WindowConnection connection_;   // the window's, for the waits
+  bool terminal_closed_ = false;  // hung up: no more waits on it
   DesktopStrip strip_{window_};
   bool loop_started_ = false;  // the acquisition loop has begun: the prompt is over
   TextView text_view_;
@@ -120,6 +139,11 @@ class RealHost final : public Host {
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
                        [this](HostKey key) { OnStripKey(key); }};
+
+  int64_t passes_ = 0;       // passes started
+  int live_fd_ = -1;         // the stream last refilled...
+  int64_t refill_got_ = 0;   // ...with this many bytes...
+  int64_t refill_pass_ = 0;  // ...in this pass
 };
 
 }  // namespace platform

@@ -1,27 +1,19 @@
 // The real host keeping the pace: the sleeps between passes, with the window answering.
-#include <time.h>
-
-#include <algorithm>
-
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/real_host.h"
 
 namespace platform {
 
-namespace {
-// The longest the pace sleeps before it looks at the window and the terminal again: a key
-// waits at most this long for the pace.
-constexpr int64_t kSleepSliceNs = 4 * kMs;
-}  // namespace
-
 void RealHost::PassStarts() {
+  ++passes_;
   loop_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }
 
 void RealHost::KeepPace() {
   const int64_t now = NowNs();
+  if (pace_.look_at_ns() != 0 && now >= pace_.look_at_ns()) LookAtSource(now);
   const int64_t paced = pace_.pacer().WaitNs(now);
   // While sound plays the device's queue is the clock.
   const int64_t wait = sound_.on() ? sound_.WaitNs() : paced;
@@ -29,18 +21,14 @@ void RealHost::KeepPace() {
   if (wait > 0) SleepUntil(now + wait);
 }
 
-// Sleeps with the window answering; a key that arrives ends the sleep, so no key waits for
-// the pace, and so does a new pace.
+// Sleeps with the window answering: one wait until the deadline or the first event; a key that
+// arrives ends the sleep, so no key waits for the pace, and so does a new pace.
 void RealHost::SleepUntil(int64_t deadline) {
   const int keys_before = KeystrokesWaiting();
   const Pace pace_before = pace_.pacer().pace();
   for (;;) {
-    int64_t now = NowNs();
-    if (now >= deadline) return;
-    const int64_t until = std::min(deadline, now + kSleepSliceNs);
-    const timespec ts{static_cast<time_t>(until / 1'000'000'000),
-                      static_cast<long>(until % 1'000'000'000)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+    if (NowNs() >= deadline) return;
+    WaitForAny(deadline, -1, frames_.Slack());
     Tick(NowNs());
     if (KeystrokesWaiting() > keys_before || pace_.pacer().pace() != pace_before) return;
   }

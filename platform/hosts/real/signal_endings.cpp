@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/terminal.h"
 
@@ -41,6 +42,7 @@ void EndAsBreak(int) {
 
 void OnInterrupt(int) {
   g_break = 1;
+  NoteSignal();
   if (!g_watchdog) {
     g_watchdog = 1;
     alarm(kBreakGraceSeconds);
@@ -78,10 +80,12 @@ void OnStop(int) {
 void OnContinue(int) {
   Handle(SIGTSTP, OnStop);
   TerminalResume();
+  NoteSignal();
 }
 
 void OnResize(int) {
   g_resized = 1;
+  NoteSignal();
 }
 
 // Signals whose default action ends the process, besides those handled on their own.
@@ -99,6 +103,7 @@ constexpr int kEndingSignals[] = {
 }  // namespace
 
 void InstallSignalEndings() {
+  PrepareSignalWake();
   for (int sig : kEndingSignals) Handle(sig, EndAsTheSignalWould);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, EndAsTheSignalWould);
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Handle(sig, EndAsBreak);

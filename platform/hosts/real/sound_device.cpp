@@ -1,8 +1,10 @@
 #include "platform/hosts/real/sound_device.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -37,20 +39,25 @@ void PointPulseAtItsServer() {
   ::setenv("PULSE_SERVER", ("unix:" + place).c_str(), 1);
 }
 
-// The device's buffer: about 32 ms, a power of two. A sound server mixes in periods of its
-// own, and a buffer much smaller than them leaves it short of samples now and then (gaps);
-// much larger, and the sound lags the picture.
+// The device's buffer: 16 to 32 ms, a power of two; what the device takes from the queue at a
+// time. Much larger, and the sound lags the picture.
 Uint16 BufferFor(int rate) {
   Uint16 samples = 32;
-  while (samples < 8192 && samples * 32 < rate) samples = static_cast<Uint16>(samples * 2);
+  while (samples < 8192 && samples * 64 < rate) samples = static_cast<Uint16>(samples * 2);
   return samples;
 }
+
+// A sound server keeps as much as the client asks of it, by default one device buffer: a
+// client thread held up longer than that (a busy machine) leaves the server without samples, a
+// gap. Asked for more, it rides that out; the user's own setting stands.
+constexpr const char* kServerLatencyMs = "50";
 
 }  // namespace
 
 bool SoundDevice::Open(int rate, std::string* why) {
   Close();
   PointPulseAtItsServer();
+  ::setenv("PULSE_LATENCY_MSEC", kServerLatencyMs, 0);
   // Audio libraries (ALSA's above all) write their complaints to standard error.
   HeldStandardError held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -63,6 +70,8 @@ bool SoundDevice::Open(int rate, std::string* why) {
   hush_.store(false);
   release_.store(false);
   playing_ = false;
+  lead_in_ = static_cast<int>(BufferFor(rate));
+  prioritised_ = false;
   resting_.store(0);
   SDL_AudioSpec want{};
   want.freq = rate;
@@ -107,6 +116,19 @@ void SoundDevice::Fill(void* self, Uint8* out, int len) {
 
 // On the device's thread.
 void SoundDevice::Fill(Uint8* out, int len) {
+  if (!prioritised_) {
+    // Ahead of the machine's other work where the system allows it (as SDL asks, by other
+    // means, for its thread): a device thread held up leaves the server short, a gap.
+    prioritised_ = true;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), -10);
+  }
+  // A stream just opened starts with a buffer of silence: a server joining it to what it
+  // plays already may drop the stream's first moments.
+  const int lead = std::min(lead_in_, len);
+  std::fill(out, out + lead, kSoundRest);
+  lead_in_ -= lead;
+  out += lead;
+  len -= lead;
   if (hush_.exchange(false, std::memory_order_acq_rel)) {
     ring_.Clear();
     playing_ = false;

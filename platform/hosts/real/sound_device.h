@@ -63,7 +63,9 @@ class SoundDevice {
   std::atomic<bool> hush_{false};
   std::atomic<bool> release_{false};
   std::atomic<size_t> start_level_{0};
-  bool playing_ = false;             // the device thread's: taking samples from the ring
+  bool playing_ = false;  // the device thread's: taking samples from the ring
+  int lead_in_ = 0;       // the device thread's: silence to play first
+  bool prioritised_ = false;
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
 };
 

@@ -11,7 +11,7 @@ namespace {
 // How far the loop may run ahead of the device: the picture leads the sound by about this
 // much and the device's buffer, and the loop may stall this long (a busy machine) before the
 // device runs short. The device takes a buffer at a time, so the queue holds one beyond this.
-constexpr int64_t kQueueNs = 40 * kMs;
+constexpr int64_t kQueueNs = 20 * kMs;
 // While a device switched off fades out, the host looks at it this often.
 constexpr int64_t kClosingLookNs = 10 * kMs;
 
@@ -46,7 +46,7 @@ void SoundFeed::Idle() {
 // The rate the sound plays at: the pace's, the ladder's top for full, and the device's highest
 // where the device takes less.
 bool SoundFeed::Start(PaceControl& pace_control) {
-  const Pace pace = pace_control.current();
+  const Pace pace = pace_control.steady();
   const Pace wanted = pace == kFullPace ? TopRung() : pace;
   Pace rate = device_.IsOpen() ? device_.rate() : wanted;
   // A device still fading out after F12 plays on; one for another pace is opened anew.
@@ -89,7 +89,7 @@ void SoundFeed::Stop(PaceControl& pace_control) {
   closing_ = device_.IsOpen();
   on_ = false;
   note_ = "sound off";
-  pace_control.pacer().SetPace(pace_control.current(), NowNs());
+  pace_control.pacer().SetPace(pace_control.playing(), NowNs());
 }
 
 void SoundFeed::Toggle(PaceControl& pace_control) {

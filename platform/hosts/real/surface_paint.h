@@ -9,10 +9,9 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/picture_fit.h"
+#include "platform/hosts/real/widen_row.h"
 
 namespace platform {
-
-using SurfacePalette = std::array<uint32_t, 16>;  // palette index -> surface pixel
 
 // Rows first .. end - 1 of fb at the fit's whole scale (fit.scale >= 1). The surface is locked.
 void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,

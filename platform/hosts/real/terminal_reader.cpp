@@ -58,19 +58,23 @@ void TerminalReader::Read() {
     typed_ahead_.pop_front();
   }
   if (!typed_ahead_.empty()) return;  // the terminal's keys come after
-  if (KeyBufferHasRoom()) {
-    unsigned char bytes[64];
-    int n = read_(bytes, sizeof bytes);
+  // Everything that has arrived, not a piece a call: a burst of host keys (a held key's repeat,
+  // a paste) must not keep the keys behind it waiting for calls to come. What the keyboard
+  // buffer has no room for stays with the terminal.
+  for (bool more = true; more && KeyBufferHasRoom();) {
+    unsigned char bytes[256];
+    const int n = read_(bytes, sizeof bytes);
+    more = n == static_cast<int>(sizeof bytes);
     if (n > 0) {
       decoder_.Feed(bytes, static_cast<size_t>(n));
       esc_deadline_ns_ = 0;
     }
-  }
-  while (KeyBufferHasRoom()) {
-    auto press = decoder_.Next();
-    if (!press) break;
-    NoteAltAsLetter(*press);
-    deliver_(KeyPressEvent(*press));
+    while (KeyBufferHasRoom()) {
+      auto press = decoder_.Next();
+      if (!press) break;
+      NoteAltAsLetter(*press);
+      deliver_(KeyPressEvent(*press));
+    }
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
   if (int wait = decoder_.WaitMs(); wait > 0 && KeyBufferHasRoom()) {

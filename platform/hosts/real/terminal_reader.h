@@ -29,8 +29,12 @@ class TerminalReader {
   // The same without the Enter (a name dropped at the prompt, for the user to confirm).
   void Type(std::string_view text);
   bool TypingAhead() const { return !typed_ahead_.empty(); }
+  // When a lone Esc counts as Esc, unless more of a sequence comes first (0: none waits).
+  int64_t EscDeadlineNs() const { return esc_deadline_ns_; }
   // Takes what has arrived, as far as the keyboard buffer has room.
   void Read();
+  // When a lone Esc read so far is to be taken as Esc if no more comes (0: none waits).
+  int64_t esc_deadline_ns() const { return esc_deadline_ns_; }
   // Whether one of the program's Alt commands came as the letter with its eighth bit set, in
   // UTF-8 (Alt+X as U+00F8: xterm's own setting, which the program's switch to an Esc prefix
   // cannot reach through tmux or screen), since the last call. Such a letter stays a letter: it

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/hosts/real/display_loss.h"
+#include "platform/hosts/real/x11_visibility.h"
 
 namespace platform {
 
@@ -49,6 +50,7 @@ int TakeX11Message(void*, SDL_Event* event) {
   const SDL_SysWMmsg& message = *event->syswm.msg;
   if (message.subsystem == SDL_SYSWM_X11 && g_window != 0) {
     const XEvent& x = message.msg.x11.event;
+    NoteX11Visibility(x);
     if (x.type == DestroyNotify && x.xdestroywindow.window == g_window) {
       LostDisplay("window destroyed", 255);
     }

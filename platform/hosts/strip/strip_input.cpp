@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/dos_files.h"
 #include "platform/hosts/strip/seek_steps.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ void StripInput::Fill(StripFacts& facts, int64_t now_ns) const {
 
 bool StripInput::SeekTo(int64_t offset) {
   if (lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  DosHandleMoved(handle_);  // its end, if the file stood there, is looked for again at once
   ended_ = false;
   return true;
 }

@@ -42,7 +42,7 @@ class SoundServer:
         log = open(os.path.join(self.root, "pulseaudio.log"), "wb")
         self.proc = processes.start(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--disable-shm=yes", "--realtime=no", "--log-target=stderr", "--log-level=2",
+             "--disable-shm=yes", "--realtime=yes", "--high-priority=yes", "--log-target=stderr", "--log-level=2",
              "-L", "module-native-protocol-unix auth-anonymous=1",
              "-L", f"module-null-sink sink_name={SINK} rate={self.rate} channels=1 "
                    "format=s16le"],
@@ -70,8 +70,11 @@ class SoundServer:
     def record(self, path):
         """Records the sink's monitor into `path` (raw signed 16-bit) until stop_recording."""
         out = open(path, "wb")
+        # Ahead of whatever else runs (a loaded machine's busy loops): a recorder that falls
+        # behind loses what the monitor gave it, and that is not the program's gap.
+        first = ["nice", "-n", "-15"] if os.geteuid() == 0 else []
         proc = processes.start(
-            ["parec", f"--device={SINK}.monitor", f"--rate={self.rate}", "--channels=1",
+            first + ["parec", f"--device={SINK}.monitor", f"--rate={self.rate}", "--channels=1",
              "--format=s16le", "--raw", "--latency-msec=10"],
             env=self._env(), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
         out.close()
