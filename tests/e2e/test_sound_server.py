@@ -10,6 +10,7 @@ import shlex
 import subprocess
 import sys
 import time
+import unittest
 
 from harness import config, processes, sound_server, window
 from harness.case import E2ECase
@@ -19,6 +20,7 @@ REST = 128
 STEP = 4  # a ramp's step at RATE: from the rest level to either end in 4 ms
 RAMP = 128 // STEP + 1  # a ramp's length at most, in samples
 GAP = RATE * 2 // 1000  # the longest stretch of missing data allowed: 2 ms
+WIDE = 48000  # a sink at a rate of its own: the paces are resampled to it
 
 
 def off_grid(count, seed=3):
@@ -76,6 +78,10 @@ def stretches_missing(heard, content):
 class SoundServerTest(E2ECase):
     @classmethod
     def setUpClass(cls):
+        # The sound takes no part in how the window presents: heard once, on the first pass of
+        # the suite, not again on the GPU path.
+        if os.environ.get("LUMATREL_PRESENT") == "texture":
+            raise unittest.SkipTest("the sound does not depend on the presenting path")
         if not sound_server.available():
             raise AssertionError("pulseaudio and parec are needed (scripts/install-deps.sh test)")
         super().setUpClass()
@@ -206,3 +212,48 @@ class SoundServerTest(E2ECase):
         after = bytes(b for b in heard[size:] if b % STEP)
         at = content.find(after[:64])
         self.assertGreater(at, len(first), "the sound after F12 does not go on from later on")
+
+    def test_paces_from_2000_to_64000_without_gaps(self):
+        """Through a sink at 48000 samples/s (the server resamples): a loud 250 Hz square wave
+        at the slowest and the fastest pace never falls quiet for more than 2 ms while the data
+        lasts, and lasts as long as the data."""
+        self.server.add_sink("wide", WIDE)
+        for pace in (2000, 64000):
+            with self.subTest(pace=pace):
+                for attempt in (1, 2):  # as check_speech: a machine busier than the test
+                    try:
+                        self.check_square_wave(pace, attempt)
+                        break
+                    except AssertionError as e:
+                        if attempt == 2:
+                            raise
+                        print(f"\n    first try: {str(e)[:200]}; again", end=" ")
+
+    def check_square_wave(self, pace, attempt):
+        half = pace // 500
+        content = bytes(([40] * half + [216] * half) * (pace // (2 * half)))  # a second
+        recording = os.path.join(self.work, f"wide{pace}-{attempt}.raw")
+        self.server.record(recording, "wide", WIDE)
+        name = f"square{pace}-{attempt}.voc"
+        self.data_file(name, content)
+        env = f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}"
+        run = self.start(command=f"{env} {shlex.quote(str(config.BINARY))} --sound --pace {pace}")
+        wid = self.open_window(run, name)
+
+        def loud(v):
+            return abs(v - REST) > 40
+
+        def heard_whole():
+            h = bytes(sound_server.levels(recording))
+            return h if any(map(loud, h)) and not any(map(loud, h[-WIDE // 4:])) else None
+
+        heard = processes.wait_until(heard_whole, 20, step=0.2)
+        self.quit(run, wid)
+        self.assertIsNotNone(heard, "the square wave was not heard whole")
+        first = next(i for i, v in enumerate(heard) if loud(v))
+        last = len(heard) - next(i for i, v in enumerate(reversed(heard)) if loud(v))
+        quiet = max(map(len, re.findall(rb"[\x78-\x88]+", heard[first:last])), default=0)
+        self.assertLessEqual(quiet, WIDE * 2 // 1000,
+                             f"a stretch of {quiet} quiet samples inside the data")
+        self.assertAlmostEqual((last - first) / WIDE, 1.0, delta=0.01)
+
