@@ -146,6 +146,16 @@ else
   echo "== render: skipped (built without FFmpeg's libraries)"
 fi
 
+# The page in headless Chromium (built by make web): the processor time of all the browser's
+# processes at the prompt, playing the demo at 8000 samples/s, paused, and in a hidden tab.
+echo
+if [ -f "${WEB_BUILD:-build-web}/lumatrel.wasm" ] && command -v chromium >/dev/null; then
+  echo "== web page: processor time of all the browser's processes ($(nproc) cores)"
+  node bench/web_page_bench.mjs --cpu "${WEB_BUILD:-build-web}" 8 "$summary" | sed 's/^/  /' || true
+else
+  echo "== web page: skipped (make web builds the page; needs chromium)"
+fi
+
 # Every target beside its figure, from what the steps above wrote.
 value() { awk -v k="$1" '$1 == k {v = $2} END {print v}' "$summary"; }
 verdict() {  # NAME VALUE OP LIMIT UNIT
@@ -177,5 +187,8 @@ verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" 
 dump=$(value live_dump_samples_per_s)
 verdict "a dump's pace, off 8000 by" "${dump:+$(awk -v d="$dump" 'BEGIN {print (d > 8000 ? d - 8000 : 8000 - d) / 80}')}" "<" 10 "%"
 verdict "render of a minute (60 fps, 1280x960)" "$(value render_minute_seconds)" "<" 10 "s"
+verdict "web page at the prompt, CPU (all processes)" "$(value web_prompt_cpu_percent)" "<" 1 "%"
+verdict "web page playing at 8000 samples/s, CPU" "$(value web_playing_cpu_percent)" "<" 10 "%"
+verdict "web page paused, CPU" "$(value web_paused_cpu_percent)" "<" 1 "%"
 echo "  callgrind: $(value program_instructions_per_pass) instructions per pass (floor $(value floor_instructions_per_pass))"
 echo "  (figures: $summary, $build/bench.json)"
