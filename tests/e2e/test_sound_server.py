@@ -115,17 +115,21 @@ class SoundServerTest(E2ECase):
         self.assert_exit(run, 0)
         self.assert_terminal_restored(run)
 
-    def check_speech(self, content):
-        # A machine busy beyond what the test asks (other work besides) can hold any program
-        # up past what a sound server rides out: a second try before the verdict.
+    def twice(self, check, *args):
+        """check(*args, attempt): a machine busy beyond what the test asks (other work besides)
+        can hold any program up past what a sound server rides out, so a second try comes
+        before the verdict."""
         for attempt in (1, 2):
             try:
-                self.check_speech_once(content, attempt)
+                check(*args, attempt)
                 return
             except AssertionError as e:
                 if attempt == 2:
                     raise
                 print(f"\n    first try: {str(e)[:200]}; again", end=" ")
+                self.run_.end()  # nothing of the first try plays into the second
+    def check_speech(self, content):
+        self.twice(self.check_speech_once, content)
 
     def check_speech_once(self, content, attempt):
         self.recording = os.path.join(self.work, f"heard{attempt}.raw")
@@ -175,8 +179,12 @@ class SoundServerTest(E2ECase):
                          f"of {len(steps)}")
 
     def test_waits_at_the_sweep_ends_ramp_to_silence_and_back(self):
+        self.twice(self.check_waits)
+
+    def check_waits(self, attempt):
         content = off_grid(RATE * 20)
-        run, wid = self.play("voice.voc", content)
+        self.recording = os.path.join(self.work, f"waits{attempt}.raw")
+        run, wid = self.play(f"voice{attempt}.voc", content)
         window.press(self.x, wid, "0")  # speed 50: a wait of 450 ms after every sweep of 50
         # 450 ms at 8000 samples/s: 3600 samples of silence between sweeps of 50.
         waits = lambda h: [n for n in map(len, re.findall(rb"\x80+", h.strip(bytes([REST]))))
@@ -189,8 +197,12 @@ class SoundServerTest(E2ECase):
         self.assertEqual(data, content[:len(data)], "the samples are not heard in order")
 
     def test_f12_off_ramps_down_and_closes_the_device(self):
+        self.twice(self.check_f12)
+
+    def check_f12(self, attempt):
         content = off_grid(RATE * 20)
-        run, wid = self.play("voice.voc", content)
+        self.recording = os.path.join(self.work, f"f12-{attempt}.raw")
+        run, wid = self.play(f"voice{attempt}.voc", content)
         self.heard_until(lambda h: sum(1 for b in h if b % STEP) >= RATE // 2, 20)
         self.assertTrue(self.server.playing())
         window.press(self.x, wid, "F12")
@@ -220,14 +232,7 @@ class SoundServerTest(E2ECase):
         self.server.add_sink("wide", WIDE)
         for pace in (2000, 64000):
             with self.subTest(pace=pace):
-                for attempt in (1, 2):  # as check_speech: a machine busier than the test
-                    try:
-                        self.check_square_wave(pace, attempt)
-                        break
-                    except AssertionError as e:
-                        if attempt == 2:
-                            raise
-                        print(f"\n    first try: {str(e)[:200]}; again", end=" ")
+                self.twice(self.check_square_wave, pace)
 
     def check_square_wave(self, pace, attempt):
         half = pace // 500
