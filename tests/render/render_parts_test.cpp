@@ -9,6 +9,7 @@
 #include "platform/hosts/render/container_choice.h"
 #include "platform/hosts/render/palette_picture.h"
 #include "platform/hosts/render/render_clock.h"
+#include "platform/hosts/render/render_progress.h"
 #include "platform/hosts/render/render_settings.h"
 #include "platform/hosts/render/sound_track.h"
 
@@ -158,6 +159,21 @@ TEST(PalettePicture, RgbIsThePalettesOwnAndOnlyMarkedRowsChange) {
   }
   EXPECT_EQ(pixel(599, 300), kPalette[0]);
   EXPECT_EQ(pixel(30, 900), kPalette[0]);
+}
+
+TEST(ProgressText, FramesTimeSpeedAndWhatIsLeft) {
+  struct Case {
+    ProgressFigures figures;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{1234, 20.6, 60.0, 2.5}, "frame 1234  20.6 s of 60.0 s  8.2x real time  5 s left"},
+      {{1234, 20.6, std::nullopt, 2.5}, "frame 1234  20.6 s  8.2x real time"},
+      {{0, 0, 60.0, 0}, "frame 0  0.0 s of 60.0 s"},
+      // Past the expected length (a pause ran long): nothing left, not less than nothing.
+      {{10, 70, 60.0, 7}, "frame 10  70.0 s of 60.0 s  10.0x real time  0 s left"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressText(c.figures), c.text);
 }
 
 }  // namespace

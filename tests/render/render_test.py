@@ -148,7 +148,19 @@ def unscaled(frame, scale):
     return bytes(out), None
 
 
+def differing_pixels(got, want):
+    """The byte offsets of the pixels where two RGB pictures differ, row by row."""
+    row = WIDTH * 3
+    found = []
+    for y in range(0, len(want), row):
+        if got[y:y + row] != want[y:y + row]:
+            found += [i for i in range(y, y + row, 3) if got[i:i + 3] != want[i:i + 3]]
+    return found
+
+
 def first_difference(got, want):
+    if got == want:
+        return None
     for i in range(0, len(want), 3):
         if got[i:i + 3] != want[i:i + 3]:
             px = i // 3
@@ -231,6 +243,66 @@ class RenderTest(unittest.TestCase):
         probe = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate",
                      "-of", "csv=p=0", os.path.join(self.work, "out.mkv")])
         self.assertEqual(probe.stdout.decode().split(), ["ffv1", "flac,2000"])
+
+    def test_frames_in_a_sweep_ends_wait_hold_the_whole_sweep(self):
+        # Speed 0 from the first pass: a 450 ms wait at every sweep end, where most frames fall.
+        # Outside the waits each frame is the replay's picture; inside one, the sweep as it stood
+        # in the wait: the picture before the sweep end's pass and that pass's own trace.
+        data_bytes = 400
+        with open(os.path.join(self.work, self.name), "wb") as f:
+            f.write(self.data[:data_bytes])
+        with open(os.path.join(self.work, "keys"), "w") as f:
+            f.write("0:0\n")
+        done = self.render("out.mkv", "--pace", str(PACE), "--fps", str(FPS), "--scale", "1",
+                           "--keys", "keys")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        ops_path = os.path.join(self.work, "ops")
+        replay = [str(BUILD / "lumatrel-replay"), "--line", self.name, "--key", "1:0"]
+        last = data_bytes + 1 + PACE  # past the second after the end of the data
+        self.assertEqual(run(replay + ["--passes", str(last), "--ops", ops_path],
+                             cwd=self.work).returncode, 0)
+        delays, current = {}, 0
+        with open(ops_path) as f:
+            for line in f:
+                if line.startswith("pass "):
+                    current = int(line.split()[1])
+                elif line.startswith("Delay "):
+                    delays[current] = delays.get(current, 0) + Fraction(int(line.split()[1]), 1000)
+        self.assertGreater(len(delays), 5)
+        starts, t = {}, Fraction(0)
+        for p in range(1, last + 1):
+            starts[p] = t
+            t += Fraction(1, PACE) + delays.get(p, 0)
+        end = starts[data_bytes + 1] + 1
+        pictures = {}
+
+        def picture(passes):
+            if passes not in pictures:
+                png = os.path.join(self.work, f"replay-{passes}.png")
+                self.assertEqual(run(replay + ["--passes", str(passes), "--png", png],
+                                     cwd=self.work).returncode, 0)
+                pictures[passes] = png_rgb(png)
+            return pictures[passes]
+
+        held = 0
+        trace = bytes([0x55, 0xFF, 0x55])  # light green, the trace's colour
+        for n, frame in enumerate(frames(os.path.join(self.work, "out.mkv"), WIDTH, HEIGHT)):
+            at = Fraction(n, FPS)
+            p = max(q for q in starts if starts[q] <= at)
+            if at < starts[p] + Fraction(1, PACE) or p not in delays:
+                self.assertIsNone(first_difference(frame, picture(p - 1)), f"frame {n}")
+                continue
+            held += 1
+            before = picture(p - 1)
+            changed = differing_pixels(frame, before)
+            self.assertTrue(changed, f"frame {n}: the wait's frame shows the pass before it")
+            self.assertEqual({frame[i:i + 3] for i in changed}, {trace}, f"frame {n}")
+            # After the wait the pass clears the panels: the replay's picture differs there only.
+            after = picture(p)
+            outside = [i for i in differing_pixels(frame, after) if frame[i:i + 3] != trace]
+            self.assertEqual(outside, [], f"frame {n}")
+        self.assertEqual(n + 1, math.ceil(end * FPS))
+        self.assertGreater(held, 10)
 
     def test_ctrl_c_leaves_a_playable_file(self):
         # At 1 sample a second the data lasts far longer than the test waits.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,12 +53,31 @@ void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
   }
   if (!force && now < next_refresh_ns_) return;
   next_refresh_ns_ = now + kRefreshNs;
+  // Nothing of it shows while the window is not seen (unmapped, minimised, covered): not even
+  // the file's position is asked for. It is brought up to date once seen again.
+  if (!force && !window_.Seen()) return;
   StripText text = StripTextOf(FactsOf(facts, now));
   if (drawn_ && text == shown_text_) return;
   DrawStrip(text, image_);
   shown_text_ = std::move(text);
   drawn_ = true;
-  if (shown_) window_.ShowStrip();
+  if (!shown_) return;
+  window_.StripChanged();
+  // A picture that is changing takes the strip along in its next present; a still one (a pause,
+  // a wait) does not come, so the strip shows alone.
+  if (!ScreenChanged) window_.ShowStrip();
+}
+
+int64_t DesktopStrip::WakeNs() const {
+  int64_t at = INT64_MAX;
+  if (!shown_ || !drawn_ || !window_.Seen()) return at;
+  // A note shown goes at its time (at a refresh: never before the next).
+  if (!shown_text_.hint.empty() && shown_text_.hint != kStripHint) {
+    at = std::max(note_until_ns_, next_refresh_ns_);
+  }
+  const bool clock = !shown_text_.position.empty() && !shown_text_.bar;
+  if (clock) at = std::min(at, next_refresh_ns_);
+  return at;
 }
 
 void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {

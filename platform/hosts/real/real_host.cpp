@@ -263,6 +263,8 @@ void RealHost::CloseGraphics() {
 
 void RealHost::ShowTitle() {
   if (!window_.IsOpen()) return;
+  // What the title says, the strip says too (the pace, the sound, a wait for data).
+  strip_.Refresh(StripFacts(), NowNs(), true);
   if (auto title = title_.Update(pace_, sound_.note())) window_.SetTitle(title->c_str());
 }
 

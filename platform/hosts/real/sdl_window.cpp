@@ -10,8 +10,8 @@
 
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
-#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/window_icon.h"
 #include "platform/hosts/real/x11_display_loss.h"
@@ -179,7 +179,7 @@ void SdlWindow::Present(const Framebuffer& fb) {
   }
   TakeChangedRows(fb, shown_, changed_);
   // A frame already on screen stays there (expose and resize draw it again).
-  if (changed_.count == 0 && !whole_due_) {
+  if (changed_.count == 0 && !whole_due_ && !strip_due_) {
     last_ = PresentStats{};
     return;
   }
@@ -242,17 +242,26 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
     last_.runs = 1;
     return;
   }
-  if (changed->count == 0) return;
+  // The strip's new image goes with the picture's rows, in the same update.
+  const bool strip = strip_due_ && fit.strip_rows > 0;
+  if (changed->count == 0 && !strip) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)>> rects;
+  std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)> + 1> rects;
   for (int i = 0; i < changed->count; ++i) {
     const RowRun run = changed->runs[i];
-    PaintRows(surface, fit, palette_, shown_, run.first, run.end);
-    rects[i] = SDL_Rect{fit.left, fit.top + run.first * fit.scale, fit.w,
-                        (run.end - run.first) * fit.scale};
+    // Only the columns that changed: the display copies what it is sent.
+    PaintRows(surface, fit, palette_, shown_, run.first, run.end, run.left, run.right);
+    rects[i] = SDL_Rect{fit.left + run.left * fit.scale, fit.top + run.first * fit.scale,
+                        (run.right - run.left) * fit.scale, (run.end - run.first) * fit.scale};
+  }
+  int count = changed->count;
+  if (strip) {
+    PaintStrip(surface, fit, palette_, *strip_);
+    rects[count++] = StripRectOf(fit);
+    strip_due_ = false;
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), changed->count);
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
   last_.rows = changed->rows;
   last_.runs = changed->count;
 }
@@ -272,6 +281,7 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   if (fit.scale > 0) {
     PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
     if (fit.strip_rows > 0) PaintStrip(surface, fit, palette_, *strip_);
+    strip_due_ = false;
   } else {
     PaintShrunk(surface, fit, palette_, shown_);
   }
@@ -306,8 +316,7 @@ void SdlWindow::SetStrip(const StripImage* strip) {
 }
 
 void SdlWindow::ShowStrip() {
-  if (!IsOpen() || strip_ == nullptr) return;
-  strip_due_ = true;
+  if (!IsOpen() || strip_ == nullptr || !strip_due_ || !Seen()) return;
   if (path_ == PresentPath::kTexture) {
     if (has_frame_) Draw(&changed_none_);
     return;
@@ -323,6 +332,7 @@ void SdlWindow::ShowStrip() {
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PaintStrip(surface, fit, palette_, *strip_);
+  strip_due_ = false;
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect rect = StripRectOf(fit);
   SDL_UpdateWindowSurfaceRects(window_, &rect, 1);

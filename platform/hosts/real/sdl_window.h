@@ -79,7 +79,9 @@ class SdlWindow {
   // for both (null: none). The window opens tall enough for it. The image stays the caller's.
   void SetStrip(const StripImage* strip);
   bool HasStrip() const { return strip_ != nullptr; }
-  // The strip's image has changed: shown now.
+  // The strip's image has changed: it goes with the next present of the picture ...
+  void StripChanged() { strip_due_ = true; }
+  // ... or now, alone, when the picture has nothing new to show (seen windows only).
   void ShowStrip();
   // Mouse presses on the strip and file drops go to hand_in (null: none are taken).
   void SetHandIn(WindowHandIn* hand_in);
@@ -118,7 +120,7 @@ class SdlWindow {
 
   SDL_Window* window_ = nullptr;
   const StripImage* strip_ = nullptr;
-  bool strip_due_ = false;  // the texture path uploads the strip again
+  bool strip_due_ = false;  // the strip's image is not yet on display
   WindowHandIn* hand_in_ = nullptr;
   bool dragging_ = false;
   PresentPath path_ = PresentPath::kSurface;

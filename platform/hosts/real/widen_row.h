@@ -1,0 +1,19 @@
+// One row of screen pixels (palette indices) as window pixels, each repeated `scale` times: the
+// presenting's inner loop, which turns every changed row of a frame into 32-bit pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+using SurfacePalette = std::array<uint32_t, 16>;  // palette index -> surface pixel
+
+// `count` indices from src (their low 4 bits) into count * scale pixels at out; scale >= 1.
+void WidenRow(uint32_t* out, const uint8_t* src, int count, const SurfacePalette& palette,
+              int scale);
+// The same, a pixel at a time: what WidenRow must give, for tests.
+void WidenRowPlain(uint32_t* out, const uint8_t* src, int count, const SurfacePalette& palette,
+                   int scale);
+
+}  // namespace platform
