@@ -70,12 +70,34 @@ function news() {
   if (wait && wait.onNews) soon(wait.done);
 }
 
+// `task` after `ms`; returns what cancels it. In a hidden tab the worker's timer keeps time.
+const timerWorker = typeof Worker === 'undefined' ? null : new Worker(new URL('./timer-worker.js', import.meta.url));
+const workerTasks = new Map();
+let nextWorkerTask = 1;
+if (timerWorker) {
+  timerWorker.onmessage = ({ data }) => {
+    const task = workerTasks.get(data);
+    workerTasks.delete(data);
+    if (task) task();
+  };
+}
+function later(task, ms) {
+  if (!document.hidden || !timerWorker) {
+    const timer = setTimeout(task, ms);
+    return () => clearTimeout(timer);
+  }
+  const id = nextWorkerTask++;
+  workerTasks.set(id, task);
+  timerWorker.postMessage({ id, ms });
+  return () => workerTasks.delete(id);
+}
+
 function startWait(wakeUp, onNews) {
-  const wait = { onNews, timer: 0 };
+  const wait = { onNews, cancel: () => {} };
   wait.done = () => {
     if (pendingWait !== wait) return;
     pendingWait = null;
-    clearTimeout(wait.timer);
+    wait.cancel();
     wakeUp();
   };
   pendingWait = wait;
@@ -143,7 +165,7 @@ const page = {
       typeForUser(`\x1b${name}\r`);
     }
     if (ms <= 0) soon(wait.done);
-    else wait.timer = setTimeout(wait.done, ms);
+    else wait.cancel = later(wait.done, ms);
   },
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },

@@ -232,6 +232,7 @@ try {
     await page.keyboard.type('typed');
     await drop(page, FILES);
     await until(page, () => document.querySelectorAll('#file-list button').length === 5);
+    await until(page, (n) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${n}`), FILES[0].name).catch(() => {});
     const line = await promptLine(page);
     check('the first name alone, in place of what was typed', line === `${PROMPT}${FILES[0].name}`, line);
     await page.keyboard.press('Enter');
