@@ -2,12 +2,13 @@
 //   node bench/web_page_bench.mjs build-web SAMPLE_FILE [PASSES [PACE]]
 //     speed: a scripted run of PASSES passes at PACE (default full), timed inside the page from
 //     the Enter that ends the name to the end of the run;
-//   node bench/web_page_bench.mjs --cpu build-web SAMPLE_FILE [SECONDS]
+//   node bench/web_page_bench.mjs --cpu build-web [SECONDS [SUMMARY]]
 //     quiet: the processor time of all the browser's processes (from /proc) while the page
-//     waits at the prompt, plays the file at 8000 samples/s, is paused, and plays in a hidden tab,
-//     as percent of one core, beside the goals.
+//     waits at the prompt, plays the demo recording (Try the demo) at 8000 samples/s, is paused,
+//     and plays in a hidden tab, as percent of one core, beside the goals; SUMMARY gets the
+//     figures as "name value" lines. BENCH_DETAIL=1 shows each kind of process.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
@@ -20,7 +21,7 @@ const puppeteer = require('puppeteer-core');
 const argv = process.argv.slice(2);
 const cpuMode = argv[0] === '--cpu';
 if (cpuMode) argv.shift();
-const [pageDir, sample] = argv;
+const [pageDir, sample] = argv;  // --cpu: argv[1] is SECONDS
 const chromium = process.env.CHROMIUM
   || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
 const profile = mkdtempSync(join(tmpdir(), 'lumatrel-bench-'));
@@ -103,23 +104,23 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   if (cpuMode) {
-    const seconds = Number(argv[2] || 8);
+    const seconds = Number(argv[1] || 8);
+    const summary = argv[2];
     const rows = [];
-    const measure = async (what, goal) => {
+    const measure = async (what, goal, key) => {
       await new Promise((done) => setTimeout(done, 2000));  // what the change stirred up settles
       const used = await cpuPercent(browser, seconds);
-      rows.push({ what, used, goal });
+      rows.push({ what, used, goal, key });
     };
     // What the browser costs by itself, for comparison.
     await page.goto('about:blank');
-    await measure('a blank page (the browser alone)', null);
+    await measure('a blank page (the browser alone)', null, 'web_blank_cpu_percent');
     await page.goto(`${origin}?pace=8000`);
     await page.waitForFunction(() => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter'));
-    await measure('at the prompt', 1);
-    await dropAndType(page, sample);
-    await page.keyboard.press('Enter');
+    await measure('at the prompt', 1, 'web_prompt_cpu_percent');
+    await page.click('#demo');
     await page.waitForFunction(() => lumatrel.graphicsShown() && lumatrel.frames > 10);
-    await measure('playing at 8000 samples/s', 10);
+    await measure('playing at 8000 samples/s', 10, 'web_playing_cpu_percent');
     await page.keyboard.press('KeyP');
     // Paused at the sweep's end: no more pictures.
     await page.waitForFunction(async () => {
@@ -127,13 +128,13 @@ try {
       await new Promise((done) => setTimeout(done, 300));
       return lumatrel.frames === before;
     });
-    await measure('paused', 1);
+    await measure('paused', 1, 'web_paused_cpu_percent');
     await page.keyboard.press('Space');
     // Another tab in front: this one is hidden and draws nothing.
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.hidden);
-    await measure('playing, the tab hidden', 10);
+    await measure('playing, the tab hidden', 10, 'web_hidden_cpu_percent');
     await other.close();
     let failed = 0;
     for (const r of rows) {
@@ -142,6 +143,7 @@ try {
       console.log(`web page ${r.what}: ${r.used.toFixed(2)}% of a core for all browser processes ` +
         (r.goal === null ? '' : `(goal <= ${r.goal}%) ${ok ? 'ok' : 'OVER'}`));
     }
+    if (summary) appendFileSync(summary, rows.map((r) => `${r.key} ${r.used.toFixed(3)}\n`).join(''));
     process.exitCode = failed ? 1 : 0;
   } else {
     const passes = Number(argv[2] || 500000);

@@ -43,7 +43,6 @@ let microphone = null;
 let sawGraphics = false;
 let startName = null;  // to type at the next prompt, and Enter
 let complaints = [];   // the page's address, as the program read it
-let pictureOwed = false;  // the tab was hidden while the picture changed
 const sound = new PageSound((text) => say(text));
 
 function say(text) {
@@ -71,12 +70,34 @@ function news() {
   if (wait && wait.onNews) soon(wait.done);
 }
 
+// `task` after `ms`; returns what cancels it. In a hidden tab the worker's timer keeps time.
+const timerWorker = typeof Worker === 'undefined' ? null : new Worker(new URL('./timer-worker.js', import.meta.url));
+const workerTasks = new Map();
+let nextWorkerTask = 1;
+if (timerWorker) {
+  timerWorker.onmessage = ({ data }) => {
+    const task = workerTasks.get(data);
+    workerTasks.delete(data);
+    if (task) task();
+  };
+}
+function later(task, ms) {
+  if (!document.hidden || !timerWorker) {
+    const timer = setTimeout(task, ms);
+    return () => clearTimeout(timer);
+  }
+  const id = nextWorkerTask++;
+  workerTasks.set(id, task);
+  timerWorker.postMessage({ id, ms });
+  return () => workerTasks.delete(id);
+}
+
 function startWait(wakeUp, onNews) {
-  const wait = { onNews, timer: 0 };
+  const wait = { onNews, cancel: () => {} };
   wait.done = () => {
     if (pendingWait !== wait) return;
     pendingWait = null;
-    clearTimeout(wait.timer);
+    wait.cancel();
     wakeUp();
   };
   pendingWait = wait;
@@ -119,10 +140,17 @@ function fit() {
 new ResizeObserver(fit).observe(screenBox);
 window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
+// The program's picture in its memory is current whatever was drawn: on the tab's return it
+// goes on the canvas whole, a run that ended meanwhile included.
+let owedPicture = null;
 document.addEventListener('visibilitychange', () => {
-  if (!document.hidden && pictureOwed && program && running) {
-    pictureOwed = false;
-    program._lumatrel_present_all();
+  if (!document.hidden && owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = null;
+    if (memory.buffer.byteLength > 0) {
+      picture.present(memory, at, 0, 480);
+      ++lumatrel.frames;
+    }
   }
   showStrip();
 });
@@ -137,7 +165,7 @@ const page = {
       typeForUser(`\x1b${name}\r`);
     }
     if (ms <= 0) soon(wait.done);
-    else wait.timer = setTimeout(wait.done, ms);
+    else wait.cancel = later(wait.done, ms);
   },
   refreshHz: () => refreshHz,
   text(bytes) { textScreen.write(bytes); },
@@ -145,7 +173,7 @@ const page = {
   present(memory, at, firstRow, rows) {
     // A hidden tab draws nothing; the picture comes whole when it shows again.
     if (document.hidden) {
-      pictureOwed = true;
+      owedPicture = { memory, at };
       return;
     }
     picture.present(memory, at, firstRow, rows);
@@ -194,6 +222,11 @@ const ENDINGS = {
 
 function finish(code, ending) {
   running = false;
+  // The program's memory is its own no longer once it returns: the owed picture is kept here.
+  if (owedPicture) {
+    const { memory, at } = owedPicture;
+    owedPicture = { memory: memory.slice(at, at + 640 * 480 * 4), at: 0 };
+  }
   pendingWait = null;
   if (microphone) microphone.stop();
   if (sound.on) sound.stop();
@@ -227,7 +260,7 @@ function start() {
   titleText = '';
   stripFromProgram = false;
   complaints = [];
-  pictureOwed = false;
+  owedPicture = null;
   sawGraphics = false;
   textScreen.reset();
   picture.clear();

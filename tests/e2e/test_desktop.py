@@ -34,13 +34,14 @@ def full_screen_picture(case, image):
 
 
 def centred_picture(image):
-    """Whether the box of everything not black is a whole scale of 640x480, centred."""
+    """Whether the box of everything not black is picture and strip at a whole scale, centred."""
     box = image.bounding_box()
     if box is None:
         return False
     x0, y0, x1, y1 = box
     scale = (x1 - x0) // Picture.WIDTH
-    return (scale > 0 and (x1 - x0, y1 - y0) == (Picture.WIDTH * scale, Picture.HEIGHT * scale)
+    block = (Picture.WIDTH * scale, (Picture.HEIGHT + strip.ROWS) * scale)
+    return (scale > 0 and (x1 - x0, y1 - y0) == block
             and abs(x0 - (image.width - x1)) <= 1 and abs(y0 - (image.height - y1)) <= 1)
 
 

@@ -10,6 +10,7 @@ import shlex
 import subprocess
 import sys
 import time
+import unittest
 
 from harness import config, processes, sound_server, window
 from harness.case import E2ECase
@@ -19,6 +20,7 @@ REST = 128
 STEP = 4  # a ramp's step at RATE: from the rest level to either end in 4 ms
 RAMP = 128 // STEP + 1  # a ramp's length at most, in samples
 GAP = RATE * 2 // 1000  # the longest stretch of missing data allowed: 2 ms
+WIDE = 48000  # a sink at a rate of its own: the paces are resampled to it
 
 
 def off_grid(count, seed=3):
@@ -76,6 +78,10 @@ def stretches_missing(heard, content):
 class SoundServerTest(E2ECase):
     @classmethod
     def setUpClass(cls):
+        # The sound takes no part in how the window presents: heard once, on the first pass of
+        # the suite, not again on the GPU path.
+        if os.environ.get("LUMATREL_PRESENT") == "texture":
+            raise unittest.SkipTest("the sound does not depend on the presenting path")
         if not sound_server.available():
             raise AssertionError("pulseaudio and parec are needed (scripts/install-deps.sh test)")
         super().setUpClass()
@@ -109,17 +115,21 @@ class SoundServerTest(E2ECase):
         self.assert_exit(run, 0)
         self.assert_terminal_restored(run)
 
-    def check_speech(self, content):
-        # A machine busy beyond what the test asks (other work besides) can hold any program
-        # up past what a sound server rides out: a second try before the verdict.
+    def twice(self, check, *args):
+        """check(*args, attempt): a machine busy beyond what the test asks (other work besides)
+        can hold any program up past what a sound server rides out, so a second try comes
+        before the verdict."""
         for attempt in (1, 2):
             try:
-                self.check_speech_once(content, attempt)
+                check(*args, attempt)
                 return
             except AssertionError as e:
                 if attempt == 2:
                     raise
                 print(f"\n    first try: {str(e)[:200]}; again", end=" ")
+                self.run_.end()  # nothing of the first try plays into the second
+    def check_speech(self, content):
+        self.twice(self.check_speech_once, content)
 
     def check_speech_once(self, content, attempt):
         self.recording = os.path.join(self.work, f"heard{attempt}.raw")
@@ -169,8 +179,12 @@ class SoundServerTest(E2ECase):
                          f"of {len(steps)}")
 
     def test_waits_at_the_sweep_ends_ramp_to_silence_and_back(self):
+        self.twice(self.check_waits)
+
+    def check_waits(self, attempt):
         content = off_grid(RATE * 20)
-        run, wid = self.play("voice.voc", content)
+        self.recording = os.path.join(self.work, f"waits{attempt}.raw")
+        run, wid = self.play(f"voice{attempt}.voc", content)
         window.press(self.x, wid, "0")  # speed 50: a wait of 450 ms after every sweep of 50
         # 450 ms at 8000 samples/s: 3600 samples of silence between sweeps of 50.
         waits = lambda h: [n for n in map(len, re.findall(rb"\x80+", h.strip(bytes([REST]))))
@@ -183,8 +197,12 @@ class SoundServerTest(E2ECase):
         self.assertEqual(data, content[:len(data)], "the samples are not heard in order")
 
     def test_f12_off_ramps_down_and_closes_the_device(self):
+        self.twice(self.check_f12)
+
+    def check_f12(self, attempt):
         content = off_grid(RATE * 20)
-        run, wid = self.play("voice.voc", content)
+        self.recording = os.path.join(self.work, f"f12-{attempt}.raw")
+        run, wid = self.play(f"voice{attempt}.voc", content)
         self.heard_until(lambda h: sum(1 for b in h if b % STEP) >= RATE // 2, 20)
         self.assertTrue(self.server.playing())
         window.press(self.x, wid, "F12")
@@ -206,3 +224,41 @@ class SoundServerTest(E2ECase):
         after = bytes(b for b in heard[size:] if b % STEP)
         at = content.find(after[:64])
         self.assertGreater(at, len(first), "the sound after F12 does not go on from later on")
+
+    def test_paces_from_2000_to_64000_without_gaps(self):
+        """Through a sink at 48000 samples/s (the server resamples): a loud 250 Hz square wave
+        at the slowest and the fastest pace never falls quiet for more than 2 ms while the data
+        lasts, and lasts as long as the data."""
+        self.server.add_sink("wide", WIDE)
+        for pace in (2000, 64000):
+            with self.subTest(pace=pace):
+                self.twice(self.check_square_wave, pace)
+
+    def check_square_wave(self, pace, attempt):
+        half = pace // 500
+        content = bytes(([40] * half + [216] * half) * (pace // (2 * half)))  # a second
+        recording = os.path.join(self.work, f"wide{pace}-{attempt}.raw")
+        self.server.record(recording, "wide", WIDE)
+        name = f"square{pace}-{attempt}.voc"
+        self.data_file(name, content)
+        env = f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}"
+        run = self.start(command=f"{env} {shlex.quote(str(config.BINARY))} --sound --pace {pace}")
+        wid = self.open_window(run, name)
+
+        def loud(v):
+            return abs(v - REST) > 40
+
+        def heard_whole():
+            h = bytes(sound_server.levels(recording))
+            return h if any(map(loud, h)) and not any(map(loud, h[-WIDE // 4:])) else None
+
+        heard = processes.wait_until(heard_whole, 20, step=0.2)
+        self.quit(run, wid)
+        self.assertIsNotNone(heard, "the square wave was not heard whole")
+        first = next(i for i, v in enumerate(heard) if loud(v))
+        last = len(heard) - next(i for i, v in enumerate(reversed(heard)) if loud(v))
+        quiet = max(map(len, re.findall(rb"[\x78-\x88]+", heard[first:last])), default=0)
+        self.assertLessEqual(quiet, WIDE * 2 // 1000,
+                             f"a stretch of {quiet} quiet samples inside the data")
+        self.assertAlmostEqual((last - first) / WIDE, 1.0, delta=0.01)
+

@@ -128,6 +128,31 @@ class StripOnAFileTest(StripCase):
         self.assert_exit(run, 0)
 
 
+class StripOnAStreamTest(StripCase):
+    def test_a_silent_pipe_is_waiting_for_data(self):
+        # A live sine that falls silent while the hold file exists: the read then waits.
+        hold = os.path.join(self.work, "hold")
+        feed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "harness", "sine_feed.py")
+        run = self.start(feeder=" ".join(shlex.quote(a) for a in (config.PYTHON, feed, "4000",
+                                                                   "40", hold)))
+        self.wait_prompt(run)
+        run.pane.key("Enter")  # the empty name: standard input
+        wid = self.wait_window(run)
+        s = self.strip_of(wid, "flowing", lambda s: [] if not s.shows_state() else ["a state"])
+        self.assertIsNone(s.bar_fill(), "a bar for a stream")
+        open(hold, "w").close()
+        first = self.strip_of(wid, "waiting",
+                              lambda s: [] if s.shows_state() else ["no state shown"])
+        # The time since the stream began goes on meanwhile (the first row changes).
+        row = (0, strip.WIDTH) + strip.FIRST_ROW
+        self.strip_of(wid, "waiting later", lambda s: [] if s.text_pixels(*row)
+                      != first.text_pixels(*row) else ["the strip's time stands still"])
+        os.remove(hold)
+        self.strip_of(wid, "flowing again", lambda s: [] if not s.shows_state() else ["a state"])
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
 class SavedPictureTest(StripCase):
     def test_shift_f12_saves_the_replay_tools_png(self):
         self.data_file("short.bin", sine.samples(3000, 37))

@@ -46,6 +46,7 @@ TEST(StripText, Position) {
       {"the tenth is dropped, not rounded", File(7999, 8000, 8000), "0:00.9 / 0:01.0"},
       {"a slow pace", File(100, 200, 10), "0:10.0 / 0:20.0"},
       {"full speed counts bytes", File(4096, 91234, platform::kFullPace), "4096 / 91234 bytes"},
+      {"so does a live pace", File(4096, 91234, platform::kLivePace), "4096 / 91234 bytes"},
       {"an empty file", File(0, 0, 8000), "0:00.0 / 0:00.0"},
       {"a stream: the time since its start", Stream(3250), "0:03.2"},
   };

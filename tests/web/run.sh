@@ -7,4 +7,5 @@ echo "== web page (headless Chromium)"
 scripts/build-web.sh build-web
 node --test tests/web/microphone.test.mjs
 node tests/web/page_test.mjs build-web build/lumatrel-replay
+node tests/web/layout_test.mjs build-web build/lumatrel-replay
 node tests/web/sound_test.mjs build-web

@@ -65,7 +65,7 @@ try {
   console.log('case: sound in the page, speed 50 (a wait of 450 ms a sweep), past the end');
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  await page.goto(`${url}?passes=900`);
+  await page.goto(`${url}?passes=900&hold=1`);
   await until(page, () => window.lumatrel && lumatrel.screen().lines[10].startsWith('Enter a FILENAME'));
   const input = await page.$('#files');
   await input.uploadFile(join(work, NAME));
@@ -73,10 +73,13 @@ try {
   await page.keyboard.press('F12');  // at the prompt: sound once the samples come
   await page.evaluate(() => lumatrel.sound.listen());
   await page.keyboard.press('Enter');
+  // Speed 50 from the first pass on: the run holds there while the key is pressed.
+  await until(page, () => lumatrel.held === 1);
+  await page.keyboard.press('Digit0');
+  await page.evaluate(() => lumatrel.release());
   await until(page, () => document.title.endsWith(' - sound on'));
   check('the title says sound on', (await page.title()) === `Lumatrel - ${NAME} - 8000 samples/s (Ctrl+F11/F12) - sound on`,
     await page.title());
-  await page.keyboard.press('Digit0');
   await until(page, () => lumatrel.ended !== null);
   // The end of the run stops the sound; what the worklet played up to then.
   await new Promise((r) => setTimeout(r, 200));

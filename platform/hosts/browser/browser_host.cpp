@@ -91,13 +91,6 @@ void BrowserHost::Present(int first_row, int rows) {
   lumatrel_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), first_row, rows);
 }
 
-void BrowserHost::PresentAll() {
-  if (!graphics_open_) return;
-  Present(0, kScreenHeight);
-  Screen.ClearMarks();
-  ScreenChanged = false;
-}
-
 void BrowserHost::PresentIfChanged() {
   if (!graphics_open_ || !ScreenChanged) return;
   // Only the rows from the first marked band to the last go to the canvas.

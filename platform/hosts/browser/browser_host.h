@@ -74,8 +74,6 @@ class BrowserHost final : public Host {
   void Type(std::string_view text);
   // A key from the page: into the keyboard buffer, after any text still being typed.
   void Press(const KeyEvent& event);
-  // The whole picture onto the canvas (the page was hidden and drew nothing meanwhile).
-  void PresentAll();
   long PassesStarted() const { return passes_started_; }
   // The page lets a scripted hold go.
   void Release() { held_ = false; }

@@ -25,6 +25,7 @@ void BrowserHost::ShowStrip(bool now) {
   facts.source_known = pace_.source_known();
   facts.name = title.source;
   facts.pace = pace_.current();
+  facts.live = pace_.following();
   facts.sound = sound_.note();
   facts.waiting = title_.waiting_for_data();
   strip_.Fill(facts, at);

@@ -55,11 +55,6 @@ EMSCRIPTEN_KEEPALIVE void lumatrel_release() {
   if (platform::PageHost) platform::PageHost->Release();
 }
 
-// The page was hidden: the picture as it stands now.
-EMSCRIPTEN_KEEPALIVE void lumatrel_present_all() {
-  if (platform::PageHost) platform::PageHost->PresentAll();
-}
-
 // Passes of the acquisition loop started so far.
 EMSCRIPTEN_KEEPALIVE long lumatrel_passes() {
   return platform::PageHost ? platform::PageHost->PassesStarted() : 0;

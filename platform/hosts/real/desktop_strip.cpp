@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +66,18 @@ void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
   // A picture that is changing takes the strip along in its next present; a still one (a pause,
   // a wait) does not come, so the strip shows alone.
   if (!ScreenChanged) window_.ShowStrip();
+}
+
+int64_t DesktopStrip::WakeNs() const {
+  int64_t at = INT64_MAX;
+  if (!shown_ || !drawn_ || !window_.Seen()) return at;
+  // A note shown goes at its time (at a refresh: never before the next).
+  if (!shown_text_.hint.empty() && shown_text_.hint != kStripHint) {
+    at = std::max(note_until_ns_, next_refresh_ns_);
+  }
+  const bool clock = !shown_text_.position.empty() && !shown_text_.bar;
+  if (clock) at = std::min(at, next_refresh_ns_);
+  return at;
 }
 
 void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {

@@ -49,6 +49,10 @@ class DesktopStrip final : public WindowHandIn {
 
   // Shows the strip anew when its text has changed; looked at every tenth of a second.
   void Refresh(const HostFacts& facts, int64_t now, bool force = false);
+  // When a wait must end for the strip: its next tenth while it shows a stream's running time,
+  // the end of a note; INT64_MAX when nothing of it changes by itself (a file's position stands
+  // still while the program waits).
+  int64_t WakeNs() const;
 
   // Shift+F11.
   void Toggle(const HostFacts& facts, int64_t now);

@@ -11,6 +11,7 @@ HostFacts RealHost::StripFacts() const {
   facts.source_known = pace_.source_known();
   facts.name = title.source;
   facts.pace = pace_.current();
+  facts.live = pace_.following();
   facts.sound = sound_.note();
   facts.waiting = title_.waiting_for_data();
   return facts;

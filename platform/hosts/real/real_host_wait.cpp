@@ -1,6 +1,6 @@
 // The real host's waits: each blocks once on everything that can need the host (the window,
 // the terminal, the data, a signal) with a timeout at the next deadline (the caller's, the frame
-// that falls due, the sound's need, a lone Esc's time), then takes what came.
+// that falls due, the sound's need, a lone Esc's time, the strip's clock), then takes what came.
 #include <algorithm>
 
 #include "platform/console/keyboard_buffer.h"
@@ -35,6 +35,8 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   if (ScreenChanged && window_.Seen()) d.NotAfter(frames_.next_ns() + frame_slack_ns);
   d.NotAfter(sound_.IdleDeadlineNs(now));
   if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0) d.NotAfter(esc);
+  // The strip's clock (a stream's time) or a note that goes.
+  if (window_.IsOpen()) d.NotAfter(strip_.WakeNs());
   // A full keyboard buffer leaves the terminal's bytes where they are: no wait on them then.
   const bool room = KeyBufferHasRoom();
   if (terminal_->TypingAhead() && room) d.NotAfter(now);

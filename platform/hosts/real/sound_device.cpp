@@ -50,14 +50,14 @@ Uint16 BufferFor(int rate) {
 // A sound server keeps as much as the client asks of it, by default one device buffer: a
 // client thread held up longer than that (a busy machine) leaves the server without samples, a
 // gap. Asked for more, it rides that out; the user's own setting stands.
-constexpr const char* kServerLatencyMs = "50";
+constexpr int kServerLatencyMs = 50;
 
 }  // namespace
 
 bool SoundDevice::Open(int rate, std::string* why) {
   Close();
   PointPulseAtItsServer();
-  ::setenv("PULSE_LATENCY_MSEC", kServerLatencyMs, 0);
+  ::setenv("PULSE_LATENCY_MSEC", std::to_string(kServerLatencyMs).c_str(), 0);
   // Audio libraries (ALSA's above all) write their complaints to standard error.
   HeldStandardError held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -70,7 +70,8 @@ bool SoundDevice::Open(int rate, std::string* why) {
   hush_.store(false);
   release_.store(false);
   playing_ = false;
-  lead_in_ = static_cast<int>(BufferFor(rate));
+  // As much as the server may hold: what it drops of a stream joining others is silence.
+  lead_in_ = static_cast<int>(BufferFor(rate)) + rate * kServerLatencyMs / 1000;
   prioritised_ = false;
   resting_.store(0);
   SDL_AudioSpec want{};
@@ -122,8 +123,8 @@ void SoundDevice::Fill(Uint8* out, int len) {
     prioritised_ = true;
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), -10);
   }
-  // A stream just opened starts with a buffer of silence: a server joining it to what it
-  // plays already may drop the stream's first moments.
+  // A stream just opened starts with silence: a server joining it to what it plays already
+  // may drop the stream's first moments.
   const int lead = std::min(lead_in_, len);
   std::fill(out, out + lead, kSoundRest);
   lead_in_ -= lead;

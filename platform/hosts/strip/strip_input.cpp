@@ -55,7 +55,8 @@ bool StripInput::SeekSeconds(int seconds, Pace pace) {
   if (!seekable()) return false;
   const off_t at = lseek(handle_, 0, SEEK_CUR);
   if (at < 0) return false;
-  const Pace rate = pace == kFullPace ? kFilePace : pace;
+  // Full speed and a live pace have no rate of their own for a file: the file's.
+  const Pace rate = pace > 0 ? pace : kFilePace;
   return SeekTo(SeekBy(static_cast<int64_t>(at), seconds * rate, Size()));
 }
 

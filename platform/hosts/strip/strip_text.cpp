@@ -41,7 +41,7 @@ std::string ClockText(int64_t tenths) {
 
 std::string PositionText(const StripFacts& facts) {
   if (!facts.regular) return ClockText(facts.elapsed_ms / 100);
-  if (facts.pace == kFullPace) {
+  if (facts.pace <= 0) {  // full speed (or live): no time of its own
     return std::to_string(facts.position) + " / " + std::to_string(facts.size) + " bytes";
   }
   return TimeAt(facts.position, facts.pace) + " / " + TimeAt(facts.size, facts.pace);

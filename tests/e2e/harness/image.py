@@ -95,6 +95,24 @@ class Image:
         start = (y * self.width + x0) * 3
         return self.rgb[start:start + (x1 - x0) * 3]
 
+    def crop(self, x, y, width, height, name=None):
+        rows = b"".join(self.row(y + dy, x, x + width) for dy in range(height))
+        return Image(width, height, rows, name or self.name)
+
+    def box_of(self, colour):
+        """(x0, y0, x1, y1), ends exclusive, of every pixel of exactly this colour; or None."""
+        c = bytes(colour)
+        x0, y0, x1, y1 = self.width, self.height, 0, 0
+        for y in range(self.height):
+            r = self.row(y)
+            first = next((x for x in range(0, len(r), 3) if r[x:x + 3] == c), None)
+            if first is None:
+                continue
+            last = max(x for x in range(first, len(r), 3) if r[x:x + 3] == c)
+            x0, x1 = min(x0, first // 3), max(x1, last // 3 + 1)
+            y0, y1 = min(y0, y), y + 1
+        return (x0, y0, x1, y1) if x1 > x0 else None
+
     def bounding_box(self, background=BLACK):
         """(x0, y0, x1, y1), ends exclusive, of every pixel not of the background colour."""
         bg = bytes(background) * self.width

@@ -41,14 +41,15 @@ SHELL_SCREEN = ["$ echo the user's own screen", "the user's own screen"]
 
 class ProgramRun:
     def __init__(self, name, workdir, command, cwd, display, feeder=None, stdout_file=True,
-                 start_delay=0, terminal=None, then=None):
+                 start_delay=0, terminal=None, then=None, env=None):
         """display: a display name, or None for none at all. feeder: a shell command whose
         output becomes the program's standard input. stdout_file: standard output to a file the
         test reads, else to the terminal. start_delay: seconds between the shell's screen and the
         start, with the terminal as the shell leaves it (for keys typed ahead).
         terminal(command, cwd, tty_file): what runs the shell command line instead of a tmux
         pane (a terminal emulator). then: a shell command run in the terminal after the end,
-        once its mode is recorded."""
+        once its mode is recorded. env: more of the environment (name to value), set last (a
+        Wayland compositor's WAYLAND_DISPLAY and XDG_RUNTIME_DIR)."""
         self.dir = pathlib.Path(workdir)
         self.name = name
         q = shlex.quote
@@ -69,6 +70,7 @@ class ProgramRun:
              if os.environ.get("LUMATREL_PRESENT") else "unset LUMATREL_PRESENT"),
             # As in a login session; without it a failed Wayland probe prints to the terminal.
             f"export XDG_RUNTIME_DIR={q(str(runtime))}",
+            *(f"export {k}={q(v)}" for k, v in (env or {}).items()),
             f"tty > {q(str(d / 'tty.txt'))}",
             "printf '%s\\n' " + " ".join(q(line) for line in SHELL_SCREEN),
             f"stty -a > {q(str(d / 'stty-before.txt'))}",

@@ -67,14 +67,22 @@ class SoundServer:
         except OSError:
             return ""
 
-    def record(self, path):
-        """Records the sink's monitor into `path` (raw signed 16-bit) until stop_recording."""
+    def add_sink(self, name, rate):
+        """Another null sink (mono, 16-bit, at `rate`), made the default one."""
+        for args in (["load-module", "module-null-sink", f"sink_name={name}", f"rate={rate}",
+                      "channels=1", "format=s16le"], ["set-default-sink", name]):
+            subprocess.run(["pactl", *args], env=self._env(), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def record(self, path, sink=SINK, rate=None):
+        """Records a sink's monitor into `path` (raw signed 16-bit) until the server stops."""
         out = open(path, "wb")
         # Ahead of whatever else runs (a loaded machine's busy loops): a recorder that falls
         # behind loses what the monitor gave it, and that is not the program's gap.
         first = ["nice", "-n", "-15"] if os.geteuid() == 0 else []
         proc = processes.start(
-            first + ["parec", f"--device={SINK}.monitor", f"--rate={self.rate}", "--channels=1",
+            first + ["parec", f"--device={sink}.monitor", f"--rate={rate or self.rate}",
+                     "--channels=1",
              "--format=s16le", "--raw", "--latency-msec=10"],
             env=self._env(), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
         out.close()

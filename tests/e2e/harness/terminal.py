@@ -48,6 +48,11 @@ class Pane:
         out = tmux("capture-pane", "-p", "-t", self.name).stdout
         return [line.rstrip() for line in out.split("\n")]
 
+    def joined_lines(self):
+        """The lines as written: a line the pane wraps comes back whole."""
+        out = tmux("capture-pane", "-p", "-J", "-t", self.name).stdout
+        return [line.rstrip() for line in out.split("\n")]
+
     def text(self):
         return "\n".join(self.lines()).rstrip("\n")
 

@@ -1,0 +1,212 @@
+"""The window under a real Wayland compositor: Debian's weston nested in the test's Xvfb (its
+output is one X window there, where screenshots are taken and keys and clicks go), the program
+started with WAYLAND_DISPLAY and no DISPLAY at all. The picture is the replay tool's pixel for
+pixel at scale 2, windowed and full screen; the close button; the compositor going away; the
+terminal clean without libdecor's plugin; a crash of SDL's Wayland start told in one line."""
+
+import os
+import shlex
+import signal
+import subprocess
+import time
+
+import procfs
+import test_replay_picture as replay_picture
+
+from harness import config, layout, processes, sine, strip
+from harness.case import E2ECase
+from harness.image import Picture, read_png
+from harness.program import INTRO, SHELL_SCREEN
+from harness.weston import Weston
+
+# The output: room for 640x480 at scale 2 with a title bar above it.
+OUTPUT = (1500, 1100)
+# libdecor's cairo plugin: the title bar above the window's picture, its buttons at the right
+# end, the close button last, each this wide.
+TITLE_BAR = 24
+BUTTON = 32
+CRASH = ("lumatrel: the window system's library crashed while the window opened "
+         "(segmentation fault); try SDL_VIDEODRIVER=x11")
+
+
+class WaylandCase(E2ECase):
+    desktop = (OUTPUT[0] + 100, OUTPUT[1] + 100)
+    headless = False
+
+    def setUp(self):
+        super().setUp()
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        self.compositor = Weston(os.path.join(self.work, "weston"),
+                                 None if self.headless else self.x, *OUTPUT)
+        self.addCleanup(self.compositor.stop)
+        self.compositor.start()
+        self.parked = False
+
+    def start_on_wayland(self, command=None, env=None):
+        return self.start(command=command, display=None,
+                          env={**self.compositor.env(), **(env or {})})
+
+    def window_picture(self, image):
+        """The window's picture in a screenshot of the output, at scale 2: its top left is that
+        of the screen's light grey (the background round the panels, out to the picture's
+        edges; the strip below has some in its text)."""
+        box = image.box_of(layout.LIGHT_GREY)
+        if box is None or box[2] - box[0] != 1280 or box[3] - box[1] < 960:
+            return None
+        return Picture(image, 2, box[0], box[1])
+
+    def wait_window_picture(self, run, label, want=None):
+        """Screenshots of the output until the window's picture is there and `want(picture)`
+        lists no mismatch; the picture."""
+        want = want or layout.probe_mismatches
+        deadline = time.monotonic() + config.WAIT
+        while True:
+            image = self.compositor.screenshot(label)
+            picture = self.window_picture(image)
+            if picture and not self.parked:
+                # The pointer beside the window, so that no cursor is drawn over the picture
+                # (weston's starts at (100, 100)); it comes in from outside the output, as
+                # weston's nested output now and then stops following motions inside it.
+                self.parked = True
+                self.compositor.point_away()
+                self.compositor.point_at(*self.beside(picture))
+                continue
+            lines = want(picture) if picture else ["no 1280x960 picture on the output"]
+            if not lines:
+                return picture
+            if run.exit_code(timeout=0) is not None:
+                self.fail_terminal(run, f"the program ended before its window showed ({label})")
+            if time.monotonic() >= deadline:
+                self.fail_picture(image, lines)
+            time.sleep(0.1)
+
+    @staticmethod
+    def beside(picture):
+        """A point of the output left or right of the window, where the gap is wider."""
+        left, right = picture.left, OUTPUT[0] - (picture.left + 1280)
+        return (left // 2 if left >= right else OUTPUT[0] - right // 2, OUTPUT[1] // 2)
+
+    def open_wayland_window(self, run):
+        self.wait_prompt(run)
+        self.enter_name(run, "sine.bin")
+        return self.wait_window_picture(run, "first-picture")
+
+
+class WaylandWindowTest(WaylandCase):
+    def test_picture_keys_and_full_screen(self):
+        self.data_file("short.bin", sine.samples(3000, 37))
+        png_path = os.path.join(self.work, "replay.png")
+        subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
+                        "--key", "1:T", "--key", "30000:P", "--passes", "60000",
+                        "--png", png_path], cwd=self.work, check=True,
+                       stdout=subprocess.DEVNULL, timeout=config.WAIT)
+        png = read_png(png_path)
+
+        run = self.start_on_wayland(command=f"{shlex.quote(str(config.BINARY))} --pace full")
+        self.wait_prompt(run)
+        self.enter_name(run, "short.bin")
+        self.wait_window_picture(run, "first-picture")
+        self.compositor.keys("t")
+        pid = run.pid()
+        self.assertIsNotNone(
+            processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
+                                 config.WAIT), "the file was not read to its end")
+        time.sleep(0.3)  # sweeps of the end-of-file value
+        self.compositor.keys("p")
+
+        def equals_png(picture):
+            # The window's content: the picture and the strip under it.
+            crop = picture.image.crop(picture.left, picture.top, *strip.window_size(2))
+            return replay_picture.mismatches(crop, png)
+        self.wait_window_picture(run, "paused", equals_png)
+
+        # Full screen: the whole output, the picture centred on black at scale 2.
+        self.compositor.keys("F11")
+        self.wait_output(run, "full-screen", lambda image: replay_picture.mismatches(image, png))
+        self.compositor.keys("F11")
+        self.wait_window_picture(run, "windowed-again", equals_png)
+
+        self.compositor.keys("q")  # ends the pause and is then taken as the command
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+
+    def wait_output(self, run, label, mismatches):
+        deadline = time.monotonic() + config.WAIT
+        while True:
+            image = self.compositor.screenshot(label)
+            lines = mismatches(image)
+            if not lines:
+                return
+            if time.monotonic() >= deadline:
+                self.fail_picture(image, lines)
+            time.sleep(0.1)
+
+    def test_close_button(self):
+        run = self.start_on_wayland()
+        picture = self.open_wayland_window(run)
+        x, y = picture.left + 1280 - BUTTON // 2, picture.top - TITLE_BAR // 2
+        button = (x - 8, y - 8, 16, 16)
+        before = self.compositor.screenshot("before").crop(*button).rgb
+        # The button lights up once the decoration has the pointer; then it takes the click.
+        # The pointer comes in from outside the output each time (see wait_window_picture).
+        def lit():
+            self.compositor.point_away()
+            self.compositor.point_at(x - 1, y)
+            self.compositor.point_at(x, y)
+            return self.compositor.screenshot("hover").crop(*button).rgb != before
+        if not processes.wait_until(lit, 5):
+            self.fail_picture(self.compositor.screenshot("not-lit"),
+                              ["the close button did not light up under the pointer"])
+        self.compositor.click(x, y)
+        self.assert_exit(run, 255)
+        self.assert_terminal_restored(run)
+        self.assert_user_screen(run)
+
+    def test_compositor_killed(self):
+        run = self.start_on_wayland()
+        self.open_wayland_window(run)
+        self.compositor.kill()
+        self.assert_exit(run, 1)
+        self.assert_terminal_restored(run)
+        self.assert_user_screen(
+            run, f"lumatrel: lost the display (connection to {self.compositor.socket.name} lost)")
+
+    def test_terminal_clean_without_the_decorations_plugin(self):
+        # libdecor looks for its plugins here: none, so it says so on standard error, and the
+        # window has no title bar.
+        empty = os.path.join(self.work, "no-plugins")
+        os.mkdir(empty)
+        run = self.start_on_wayland(env={"LIBDECOR_PLUGIN_DIR": empty})
+        self.open_wayland_window(run)
+        # The text screen as the program left it, and nothing of libdecor's in it.
+        want = [line for line in INTRO[:-1] + [f"{INTRO[-1]}sine.bin"] if line]
+        self.assertEqual([line for line in run.pane.lines() if line], want,
+                         "the terminal shows more than the program's text screen")
+        self.compositor.keys("q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+        self.assert_user_screen(run)
+
+
+class WaylandWithoutSeatTest(WaylandCase):
+    """weston's headless backend offers no input devices; SDL 2.26 crashes in its Wayland start
+    there."""
+
+    headless = True
+
+    def test_crash_in_the_window_system_library_is_told(self):
+        run = self.start_on_wayland()
+        self.wait_prompt(run)
+        self.enter_name(run, "sine.bin")
+        code = run.exit_code()
+        if code != 128 + signal.SIGSEGV:
+            self.skipTest(f"SDL did not crash on a compositor without input (exit {code})")
+        self.assert_terminal_restored(run)
+        want = SHELL_SCREEN + [CRASH]
+
+        def shown():
+            lines = [line for line in run.pane.joined_lines() if line]
+            # The shell's own note of the signal may follow.
+            return lines[:len(want)] == want or None
+        if not processes.wait_until(shown, 5):
+            self.fail_terminal(run, f"the terminal does not show the user's screen, then {CRASH!r}")
