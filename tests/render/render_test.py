@@ -371,6 +371,7 @@ class RenderTest(unittest.TestCase):
 
     def test_bad_input(self):
         os.mkdir(os.path.join(self.work, "locked"))
+        os.mkdir(os.path.join(self.work, "folder.mkv"))
         os.chmod(os.path.join(self.work, "locked"), 0o500)
         with open(os.path.join(self.work, "keep.mp4"), "wb") as f:
             f.write(b"what was there")
@@ -379,6 +380,7 @@ class RenderTest(unittest.TestCase):
         cases = [
             # (arguments before FILE, FILE, exit status, what the line says, on)
             (["--render", "/nonexistent/dir/out.mp4"], self.name, 1, "cannot write", "stderr"),
+            (["--render", "folder.mkv"], self.name, 1, "Is a directory", "stderr"),
             (["--render", "out.avi"], self.name, 64, "not a container", "stderr"),
             (["--render", "out"], self.name, 64, "not a container", "stderr"),
             (["--render", "keep.mp4"], "missing.bin", 2, "Runtime error 002", "stdout"),
