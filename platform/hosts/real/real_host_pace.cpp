@@ -43,7 +43,7 @@ void RealHost::SleepUntil(int64_t deadline) {
   const Pace pace_before = pace_.pacer().pace();
   for (;;) {
     if (NowNs() >= deadline) return;
-    WaitForAny(deadline, -1, frames_.Slack());
+    WaitForAny(deadline, -1, SweepSlack());
     Tick(NowNs());
     if (KeystrokesWaiting() > keys_before || pace_.pacer().pace() != pace_before) return;
   }
