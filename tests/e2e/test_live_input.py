@@ -199,6 +199,18 @@ class LiveSourceTest(LiveInputCase):
         self.assert_drained(resumed + 1, time.monotonic(), "after the stall", 1000)
         self.quit(run)
 
+    def test_ctrl_c_in_the_terminal_ends_a_wait_for_data_at_once(self):
+        run = self.start_feed("--rate", "8000", "--chunk-ms", "125", "--stall-at", "1",
+                              "--stall-for", "60")
+        self.wait_event("stall", 10)
+        self.wait_title(lambda t: t.endswith(" - waiting for data - Ctrl+C ends"), "stalled", 3)
+        pressed = time.monotonic()
+        run.pane.key("C-c")
+        self.assert_exit(run, 255, timeout=5)
+        self.assertLess(time.monotonic() - pressed, 1.0, "Ctrl+C took a second or more")
+        self.assert_window_gone()
+        self.assert_terminal_restored(run)
+
     def test_a_writer_that_ends_mid_sweep_leaves_the_end_line(self):
         # Two seconds, and 25 samples: half a sweep.
         run = self.start_feed("--rate", "8000", "--chunk-ms", "125", "--end-after", "16025")

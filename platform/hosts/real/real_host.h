@@ -18,6 +18,7 @@
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
@@ -135,7 +136,9 @@ class RealHost final : public Host {
 
   LoopWatch loop_;
   FrameSchedule frames_;
-  PaceControl pace_;  // the user's; the pacer follows the sound's rate while it plays
+  // The user's; the pacer follows the sound's rate while it plays. The pace's sleeps end at
+  // frame slots up to 15 ms late (real_host_pace.cpp): the schedule catches up twice that.
+  PaceControl pace_{40 * kMs};
   SoundFeed sound_;
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
