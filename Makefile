@@ -32,6 +32,14 @@ demo: build
 test: test-deps
 	@scripts/run-tests.sh
 
+# The quick round while working: build, unit and replay tests, layer check (about a minute).
+check: test-deps
+	@scripts/run-check.sh $(BUILD)
+
+# The code's form: clang-format over the tree's C++, then clang-tidy.
+lint: test-deps
+	@scripts/run-lint.sh $(BUILD)
+
 # The same program in a web page: build-web/ holds the page; serve it on 127.0.0.1.
 web:
 	@scripts/install-deps.sh web

@@ -35,6 +35,9 @@ from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
 PROMPT = re.compile(rb"FENRO\.VOC\)(?: |\x1b\[\d+;\d+H)>")
 LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
 PIPE_BYTES = 50_000_000
+# The long recording: the headless program flat out reads some 15 million samples a second, and
+# a measurement takes 4 s of it.
+LONG_BYTES = 200_000_000
 KEYS_PER_SETTING = 100
 # The mode row's value ("Stereo" / "Mono") on the 640x480 screen: only RefreshStatus draws
 # there, and M changes it. Small, so that each look at it costs little.
@@ -283,20 +286,23 @@ def latencies(window, keys, gap_ms):
     return out
 
 
-def idle_cpu(pid, seconds=5.0):
+def idle_cpu(pid, seconds=5.0, xserver=None):
+    """The process's CPU share over `seconds`, the X server's added when its pid is given."""
     c1, t1 = cpu_ns(pid), now()
+    x1 = process_cpu_ns(xserver) if xserver else 0
     time.sleep(seconds)
-    return (cpu_ns(pid) - c1) / 1e9 / (now() - t1)
+    x2 = process_cpu_ns(xserver) if xserver else 0
+    return ((cpu_ns(pid) - c1) + (x2 - x1)) / 1e9 / (now() - t1)
 
 
 def long_recording(build, recording):
-    """The recording repeated to PIPE_BYTES, beside the build: longer than any measurement."""
+    """The recording repeated to LONG_BYTES, beside the build: longer than any measurement."""
     long_path = os.path.join(build, LONG_NAME)
-    if not os.path.exists(long_path) or os.path.getsize(long_path) < PIPE_BYTES:
+    if not os.path.exists(long_path) or os.path.getsize(long_path) < LONG_BYTES:
         with open(recording, "rb") as f:
             voice = f.read()
         with open(long_path, "wb") as f:
-            f.write(voice * (PIPE_BYTES // len(voice) + 1))
+            f.write(voice * (LONG_BYTES // len(voice) + 1))
     return long_path
 
 
@@ -304,7 +310,11 @@ DESKTOPS = ((1280, 1024), (1920, 1080), (2560, 1440), (3840, 2160))
 
 
 def process_cpu_ns(pid):
-    """CPU time of a process that is not ours to read per thread: utime + stime."""
+    """CPU time of a process so far: from the scheduler's statistics (nanoseconds) where they
+    can be read, else utime + stime (clock ticks, too coarse for shares under 1%)."""
+    ns = cpu_ns(pid)
+    if ns is not None:
+        return ns
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
@@ -379,11 +389,15 @@ def desktops(build, recording, summary_path):
                       f"{rate / headless:.3f}; CPU {100 * cpu:.0f}% of a core, X server "
                       f"{100 * xcpu:.0f}%")
                 if paced:
-                    _, cpu, xcpu = desktop_figures(build, size, [], env)
+                    # The whole of it, the X server included, best of 3: the machine is shared.
+                    _, cpu, xcpu = min((desktop_figures(build, size, [], env) for _ in range(3)),
+                                       key=lambda r: r[1] + r[2])
                     figures[f"default_cpu_{key}"] = 100 * cpu
                     figures[f"default_xcpu_{key}"] = 100 * xcpu
+                    figures[f"default_total_cpu_{key}"] = 100 * (cpu + xcpu)
                     print(f"  {width}x{height} {path:7}: default pace CPU {100 * cpu:.2f}% of a "
-                          f"core, X server {100 * xcpu:.2f}%")
+                          f"core, X server {100 * xcpu:.2f}%, together {100 * (cpu + xcpu):.2f}% "
+                          f"(best of 3)")
         finally:
             if old_display is not None:
                 os.environ["DISPLAY"] = old_display
@@ -423,6 +437,19 @@ def main():
     figure("start_to_prompt_ms", statistics.median(times),
            f"start to prompt: median {statistics.median(times):.1f} ms, max {max(times):.1f} ms "
            f"over 10 starts (target < 50 ms)")
+
+    # At the prompt, waiting for the name: best of 3 runs of 5 s.
+    prompt = []
+    for _ in range(3):
+        p = start_real(build)
+        try:
+            time.sleep(0.5)
+            prompt.append(idle_cpu(p.pid))
+        finally:
+            p.stop()
+    figure("idle_prompt_cpu_percent", 100 * min(prompt),
+           f"CPU over 5 s at the prompt, best of 3: {100 * min(prompt):.3f}% of a core "
+           f"(target <= 0.1%)")
 
     # Passes per second over the long recording, real and headless runs interleaved.
     real, headless, real_cpu, real_mem, headless_mem = [], [], [], {}, {}
@@ -468,7 +495,9 @@ def main():
 
         window.key("P")  # the pause, at the next sweep end
         time.sleep(1.0)
-        paused = idle_cpu(p.pid)
+        # The X server of the script's own, when it says which: its work counts too.
+        xserver = int(os.environ.get("LUMATREL_BENCH_XSERVER_PID", "0")) or None
+        paused = idle_cpu(p.pid, xserver=xserver)
         window.key("0")  # ends the pause; then the slowest speed
         time.sleep(1.5)
         slowest = idle_cpu(p.pid)
@@ -479,9 +508,9 @@ def main():
                f"{med:.1f} ms, max {worst:.1f} ms (the key waits for the sweep end's Delay)")
         figures["latency_slow_max_ms"] = worst
         figure("idle_paused_cpu_percent", 100 * paused,
-               f"CPU over 5 s paused: {100 * paused:.2f}% of a core; at the slowest speed: "
-               f"{100 * slowest:.2f}% (target < 2%: "
-               f"{'met' if max(paused, slowest) < 0.02 else 'NOT met'})")
+               f"CPU over 5 s paused, X server included: {100 * paused:.3f}% of a core (target "
+               f"<= 0.1%: {'met' if paused <= 0.001 else 'NOT met'}); at the slowest speed: "
+               f"{100 * slowest:.2f}% (target < 2%: {'met' if slowest < 0.02 else 'NOT met'})")
         figures["idle_slowest_cpu_percent"] = 100 * slowest
         mem = memory_kb(p.pid)
     finally:

@@ -1,6 +1,8 @@
 // The one interface a host implements: what the console, graphics and file services need from
-// the machine they run on. The real host (terminal + SDL2 window) and the headless host (memory
-// only, for tests and the replay tool) each implement it in one file. The program never sees it.
+// the machine they run on. Three hosts implement it, each in a room of its own under
+// platform/hosts/ and made of parts (docs/ARCHITECTURE.md): the real host (terminal + SDL2
+// window), the headless host (memory only, for tests and the replay tool) and the browser host
+// (the web page). The program never sees it.
 //
 // Presenting frames: the drawing operations write platform::Screen (graph/framebuffer.h), mark
 // every band of 8 rows they write in (Screen.BandDrawn), and set platform::ScreenChanged.
@@ -9,9 +11,8 @@
 // ScreenChanged once it has. A host that shows only what changed clears the marks too
 // (Screen.ClearMarks()) each time it shows the screen: a row outside the marked bands is then as
 // that host last showed it (starting graphics marks every band); a marked row may hold what was
-// shown already. Delay(ms) is called at every
-// sweep end (even Delay(0)), just before the panels are cleared: the best moment for a frame that
-// is due.
+// shown already. Delay(ms) is called at every sweep end (even Delay(0)), just before the panels
+// are cleared: the best moment for a frame that is due.
 #pragma once
 
 #include <cstdint>

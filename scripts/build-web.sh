@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-web}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LUMATREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi

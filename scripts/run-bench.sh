@@ -104,7 +104,8 @@ elif ! command -v Xvfb >/dev/null || ! /usr/bin/python3 -c 'import Xlib' 2>/dev/
 elif ! start_xvfb; then
   echo "== real host: skipped (could not start Xvfb)"
 else
-  /usr/bin/python3 bench/real_host_bench.py "$build" "$recording" "$summary"
+  LUMATREL_BENCH_XSERVER_PID=$xvfb_pid \
+    /usr/bin/python3 bench/real_host_bench.py "$build" "$recording" "$summary"
   echo
   /usr/bin/python3 bench/live_input_bench.py "$build" "$recording" "$summary"
   stop_xvfb
@@ -160,7 +161,8 @@ value() { awk -v k="$1" '$1 == k {v = $2} END {print v}' "$summary"; }
 verdict() {  # NAME VALUE OP LIMIT UNIT
   [ -z "$2" ] && { printf '  %-44s (not measured)\n' "$1"; return; }
   local ok
-  ok=$(awk -v v="$2" -v l="$4" -v op="$3" 'BEGIN { print (op == ">=" ? v >= l : v < l) ? "met" : "NOT met" }')
+  ok=$(awk -v v="$2" -v l="$4" -v op="$3" \
+    'BEGIN { print (op == ">=" ? v >= l : op == "<=" ? v <= l : v < l) ? "met" : "NOT met" }')
   printf '  %-44s %12.3f %s, target %s %s %s\n' "$1" "$2" "$5" "$3" "$4" "$ok"
 }
 echo
@@ -168,16 +170,17 @@ echo "== targets ($(nproc) cores; ratios from one run on this machine)"
 verdict "headless program / drawing floor (start)" "$(value ratio_start)" ">=" 0.85 ""
 verdict "real host / headless (file, start)" "$(value real_over_headless)" ">=" 0.9 ""
 fast_max=$(value latency_fast_max_ms)
-verdict "key to picture, fastest, max" "$fast_max" "<" 17.7 "ms"
-verdict "CPU paused" "$(value idle_paused_cpu_percent)" "<" 2 "%"
+verdict "key to picture, fastest, max (1 ms + a frame)" "$fast_max" "<=" 17.7 "ms"
+verdict "CPU paused (X server included)" "$(value idle_paused_cpu_percent)" "<=" 0.1 "%"
+verdict "CPU at the prompt" "$(value idle_prompt_cpu_percent)" "<=" 0.1 "%"
 verdict "CPU at the slowest speed" "$(value idle_slowest_cpu_percent)" "<" 2 "%"
 verdict "start to prompt (median)" "$(value start_to_prompt_ms)" "<" 50 "ms"
 rss=$(value real_peak_rss_kb)
 verdict "real host resident memory (peak)" "${rss:+$(awk -v k="$rss" 'BEGIN {print k / 1024}')}" "<" 40 "MB"
-verdict "full pace real/headless, 1280x1024 desktop" "$(value full_ratio_1280x1024_surface)" ">=" 0.9 ""
-verdict "full pace real/headless, 3840x2160 desktop" "$(value full_ratio_3840x2160_surface)" ">=" 0.8 ""
-verdict "CPU at the default pace, 1280x960 window" "$(value default_cpu_1280x1024_surface)" "<" 3 "%"
-verdict "CPU at the default pace, 2560x1920 window" "$(value default_cpu_3840x2160_surface)" "<" 8 "%"
+verdict "full pace real/headless, 1280x960 window" "$(value full_ratio_1280x1024_surface)" ">=" 0.95 ""
+verdict "full pace real/headless, 2560x1920 window" "$(value full_ratio_3840x2160_surface)" ">=" 0.9 ""
+verdict "CPU, starting pace, 1280x960 window, + X" "$(value default_total_cpu_1280x1024_surface)" "<=" 1.5 "%"
+verdict "CPU, starting pace, 2560x1920 window, + X" "$(value default_total_cpu_3840x2160_surface)" "<=" 3 "%"
 verdict "live 8 kB/s pipe, CPU over the file's" "$(value live_8k_extra_cpu_points)" "<" 1 "points"
 verdict "live 48 kB/s pipe, CPU over the file's" "$(value live_48k_extra_cpu_points)" "<" 2 "points"
 verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" "<" 30 "%"

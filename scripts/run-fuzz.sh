@@ -4,9 +4,11 @@
 # side by side when there are cores enough, one after another (a share each) otherwise.
 # FUZZ_TARGETS picks some of them (term_keys line_input program). New inputs collect under
 # build-fuzz/corpus/, anything found under build-fuzz/artifacts/.
+#   scripts/run-fuzz.sh [--build]   (--build: the build only, no fuzzing)
+# LUMATREL_JOBS caps the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LUMATREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 budget=${FUZZ_SECONDS:-60}
 read -r -a targets <<<"${FUZZ_TARGETS:-term_keys line_input program}"
 tree=build-fuzz
@@ -15,6 +17,7 @@ echo "== fuzz targets (clang, libFuzzer + ASan + UBSan)"
 cmake -S . -B "$tree" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DLUMATREL_FUZZ=ON -DLUMATREL_SANITIZE=ON -DLUMATREL_TESTS=OFF -DLUMATREL_WERROR=ON >/dev/null
 cmake --build "$tree" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+[ "${1:-}" != --build ] || exit 0
 
 if [ "$jobs" -ge "${#targets[@]}" ]; then
   each=$budget

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The whole test suite again, built in build-asan with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the test that caused it; warnings are errors), the
-# reliability scripts against those binaries, then the static analysis. Run by scripts/run-tests.sh,
-# which has exported the X server's DISPLAY.
+# UndefinedBehaviorSanitizer (any report fails the test that caused it; warnings are errors), then
+# the reliability scripts against those binaries. Needs an X server (DISPLAY): scripts/run-tests.sh
+# runs it through scripts/with-xvfb.sh, beside the static analysis (scripts/run-static-analysis.sh).
+#   scripts/run-sanitized.sh [--build]   (--build: the build only, no tests)
+# LUMATREL_JOBS caps the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LUMATREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 tree=build-asan
 
 echo "== sanitizer build (ASan + UBSan, warnings are errors)"
 cmake -S . -B "$tree" -DLUMATREL_SANITIZE=ON -DLUMATREL_WERROR=ON >/dev/null
 cmake --build "$tree" -j "$jobs"
+[ "${1:-}" != --build ] || exit 0
 
 # Leaks count as errors too, but for the buffer D-Bus keeps for the life of the process (SDL's
 # connection to the session bus), which is no leak of ours.
@@ -27,5 +30,3 @@ echo "== unit and replay tests under ASan + UBSan"
 (cd "$tree" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -R '^texture:')
 
 tests/reliability/run.sh "$tree"
-
-scripts/run-static-analysis.sh

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build-asan}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LUMATREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Checks left out, and why:
 #   bugprone-easily-swappable-parameters   the graphics calls take (x1, y1, x2, y2) as the

@@ -3,8 +3,8 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keyboard_buffer.h"
 #include "platform/console/text_screen.h"
-#include "platform/ops/ops_log.h"
 #include "platform/host.h"
+#include "platform/ops/ops_log.h"
 #include "platform/program_end.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include "platform/fonts/stroked_font.h"
 #include "platform/graph/draw.h"
 #include "platform/graph/framebuffer.h"
-#include "platform/ops/ops_log.h"
 #include "platform/host.h"
+#include "platform/ops/ops_log.h"
 #include "platform/program_end.h"
 
 namespace platform {

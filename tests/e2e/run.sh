@@ -6,6 +6,30 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
+# The tests that look at what the window shows, run again on its GPU path.
+presenting="test_desktop test_small_window test_replay_picture test_live_pipe test_session
+  test_display_faults test_keys"
+# The slowest modules (they build, install or package the program, or play sound for seconds),
+# dealt out first.
+slow="test_fresh_clone test_package test_install test_sound_server test_sound test_pace"
+# --presenting: those tests. --shards N: every module, in N lists of about equal time, one a
+# line, for suites side by side (scripts/run-tests.sh).
+case "${1:-}" in
+  --presenting)
+    echo $presenting
+    exit 0 ;;
+  --shards)
+    n=${2:-1}
+    declare -a lists
+    i=0
+    for m in $slow $(cd tests/e2e && ls test_*.py | sed 's/\.py$//' | grep -vxF -f <(printf '%s\n' $slow)); do
+      lists[$((i % n))]+="$m "
+      i=$((i + 1))
+    done
+    for ((k = 0; k < n; ++k)); do echo "${lists[$k]:-}"; done
+    exit 0 ;;
+esac
+
 # python3-xlib belongs to the system's python, which a version manager may shadow.
 python=python3
 for candidate in /usr/bin/python3 python3; do
@@ -41,6 +65,6 @@ fi
 echo "== end-to-end tests (window presenting by the path this machine gives)"
 run_suite || exit
 # Again with the window on its GPU path, forced onto whatever OpenGL there is (Mesa's llvmpipe
-# on Xvfb): for the pictures' sake, not the speed.
+# on Xvfb), for the tests that look at the picture: for the pictures' sake, not the speed.
 echo "== end-to-end tests (window presenting by texture)"
-LUMATREL_PRESENT=texture run_suite
+LUMATREL_PRESENT=texture run_suite $presenting

@@ -1,5 +1,7 @@
 // The benchmarks measure the program against the drawing floor, the same drawing done by the
 // simplest code; a floor that drew anything else would make every figure meaningless.
+#include "bench/floor_check.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/floor_check.h"
 #include "bench/recording.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "platform/host.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"
+#include "tests/support/null_host.h"
 
 namespace platform {
 namespace {
@@ -34,35 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// Only the readiness wait matters here; it is a plain blocking poll, counted.
-class PollingHost : public Host {
- public:
-  void TextClear() override {}
-  void TextWrite(std::string_view) override {}
-  void TextMoveCursor(int, int) override {}
-  void PollKeys() override {}
-  void IdleWait() override {}
-  void Delay(unsigned) override {}
-  bool OpenGraphics() override { return false; }
-  void CloseGraphics() override {}
-  void WaitReadable(int fd) override {
-    ++waits;
-    last_fd = fd;
-    if (before_wait && !before_wait(waits)) return;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-  }
-
-  void SourceRefilled(const SourceRefill& refill) override { refills.push_back(refill); }
-
-  int waits = 0;
-  int last_fd = -1;
-  std::vector<SourceRefill> refills;
-  // Runs before the wait of call n (1, 2, ...); false returns at once, as a wake-up with
-  // nothing to read yet.
-  std::function<bool(int)> before_wait;
-};
+// Only the readiness wait and the refills matter here.
+using PollingHost = NullHost;
 
 // Starts `body` in a forked child, which exits with what it returns. The alarm turns a hang
 // into a failure.

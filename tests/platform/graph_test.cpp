@@ -19,26 +19,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
+#include "tests/support/null_host.h"
 
 namespace platform {
 namespace {
 
-// Graphics open or refused; text output kept so the error report can be checked.
-class GraphHost : public Host {
- public:
-  void TextClear() override {}
-  void TextWrite(std::string_view bytes) override { written.append(bytes); }
-  void TextMoveCursor(int, int) override {}
-  void PollKeys() override {}
-  void IdleWait() override {}
-  void Delay(unsigned) override {}
-  bool OpenGraphics() override { return graphics; }
-  void CloseGraphics() override {}
-  void WaitReadable(int) override {}
-
-  bool graphics = true;
-  std::string written;
-};
+using GraphHost = NullHost;  // graphics open or refused, the error report kept
 
 using Pixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 using Point = std::pair<int, int>;

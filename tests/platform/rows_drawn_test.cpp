@@ -15,22 +15,12 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/graph/graph.h"
 #include "platform/host.h"
+#include "tests/support/null_host.h"
 
 namespace platform {
 namespace {
 
-class OpenHost : public Host {
- public:
-  void TextClear() override {}
-  void TextWrite(std::string_view) override {}
-  void TextMoveCursor(int, int) override {}
-  void PollKeys() override {}
-  void IdleWait() override {}
-  void Delay(unsigned) override {}
-  bool OpenGraphics() override { return true; }
-  void CloseGraphics() override {}
-  void WaitReadable(int) override {}
-};
+using OpenHost = NullHost;
 
 using Rows = std::array<uint8_t, kScreenHeight>;
 

@@ -38,6 +38,34 @@ TEST(ChangedRows, AdjacentRowsMergeIntoRunsAcrossBands) {
   EXPECT_EQ(c.count, 0) << "nothing changed since";
 }
 
+// Only the columns that changed are converted and sent: a run holds the changed columns of all
+// its rows, the first and the last column of the screen included.
+TEST(ChangedRows, ARunHoldsTheColumnsThatChangedInAnyOfItsRows) {
+  struct Case {
+    std::vector<std::pair<int, int>> changes;  // (x, y)
+    std::string runs;
+    int left, right;  // of the first run
+  };
+  for (const Case& c : std::vector<Case>{
+           {{{5, 10}}, "10-11", 5, 6},
+           {{{300, 10}, {40, 11}, {600, 12}}, "10-13", 40, 601},
+           {{{0, 479}, {639, 479}}, "479-480", 0, 640},
+           {{{100, 20}, {200, 20}}, "20-21", 100, 201},
+       }) {
+    Framebuffer shown;
+    Framebuffer fb = shown;
+    for (auto [x, y] : c.changes) {
+      fb.Row(y)[x] = 9;
+      fb.MarkRow(y);
+    }
+    ChangedRows changed;
+    TakeChangedRows(fb, shown, changed);
+    ASSERT_EQ(Runs(changed), c.runs);
+    EXPECT_EQ(changed.runs[0].left, c.left) << c.runs;
+    EXPECT_EQ(changed.runs[0].right, c.right) << c.runs;
+  }
+}
+
 TEST(ChangedRows, MarkedRowsThatHoldWhatIsShownAreLeftOut) {
   Framebuffer shown;
   shown.Row(40)[3] = 9;

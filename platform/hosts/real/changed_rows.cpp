@@ -1,8 +1,23 @@
 #include "platform/hosts/real/changed_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+// The columns a .. b - 1 hold every difference of two rows that differ.
+void DifferingColumns(const uint8_t* now, const uint8_t* was, int* a, int* b) {
+  int left = 0;
+  while (now[left] == was[left]) ++left;
+  int right = kScreenWidth;
+  while (now[right - 1] == was[right - 1]) --right;
+  *a = left;
+  *b = right;
+}
+
+}  // namespace
 
 void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed) {
   changed.count = 0;
@@ -13,12 +28,18 @@ void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& cha
       const uint8_t* now = fb.pixels.data() + y * kScreenWidth;
       uint8_t* was = shown.Row(y);
       if (std::memcmp(now, was, kScreenWidth) == 0) continue;
+      int left = 0;
+      int right = 0;
+      DifferingColumns(now, was, &left, &right);
       std::memcpy(was, now, kScreenWidth);
       ++changed.rows;
       if (changed.count > 0 && changed.runs[changed.count - 1].end == y) {
-        changed.runs[changed.count - 1].end = y + 1;
+        RowRun& run = changed.runs[changed.count - 1];
+        run.end = y + 1;
+        run.left = std::min(run.left, left);
+        run.right = std::max(run.right, right);
       } else {
-        changed.runs[changed.count++] = RowRun{y, y + 1};
+        changed.runs[changed.count++] = RowRun{y, y + 1, left, right};
       }
     }
   }

@@ -12,9 +12,12 @@ namespace platform {
 struct RowRun {
   int first;  // rows first .. end - 1
   int end;
+  int left = 0;  // of those rows, the columns left .. right - 1 hold every change
+  int right = kScreenWidth;
 };
 
-// Adjacent changed rows merged into one run, top to bottom.
+// Adjacent changed rows merged into one run, top to bottom, with the columns that changed in
+// any of its rows.
 struct ChangedRows {
   std::array<RowRun, kScreenHeight / 2 + 1> runs;  // at most every other row alone
   int count = 0;

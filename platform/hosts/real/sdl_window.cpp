@@ -249,9 +249,10 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
   std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)> + 1> rects;
   for (int i = 0; i < changed->count; ++i) {
     const RowRun run = changed->runs[i];
-    PaintRows(surface, fit, palette_, shown_, run.first, run.end);
-    rects[i] = SDL_Rect{fit.left, fit.top + run.first * fit.scale, fit.w,
-                        (run.end - run.first) * fit.scale};
+    // Only the columns that changed: the display copies what it is sent.
+    PaintRows(surface, fit, palette_, shown_, run.first, run.end, run.left, run.right);
+    rects[i] = SDL_Rect{fit.left + run.left * fit.scale, fit.top + run.first * fit.scale,
+                        (run.right - run.left) * fit.scale, (run.end - run.first) * fit.scale};
   }
   int count = changed->count;
   if (strip) {

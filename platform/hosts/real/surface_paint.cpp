@@ -6,17 +6,18 @@
 namespace platform {
 
 void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
-               const Framebuffer& fb, int first, int end) {
+               const Framebuffer& fb, int first, int end, int left, int right) {
   const int scale = fit.scale;
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  const size_t row_bytes = static_cast<size_t>(fit.w) * sizeof(uint32_t);
-  const ptrdiff_t left = static_cast<ptrdiff_t>(fit.left) * 4;
+  const int columns = right - left;
+  const size_t row_bytes = static_cast<size_t>(columns) * scale * sizeof(uint32_t);
+  const ptrdiff_t from = (static_cast<ptrdiff_t>(fit.left) + left * scale) * 4;
   for (int y = first; y < end; ++y) {
     uint8_t* top = base + static_cast<ptrdiff_t>(fit.top + y * scale) * surface->pitch;
-    WidenRow(reinterpret_cast<uint32_t*>(top + left), fb.pixels.data() + y * kScreenWidth,
-             kScreenWidth, palette, scale);
+    WidenRow(reinterpret_cast<uint32_t*>(top + from), fb.pixels.data() + y * kScreenWidth + left,
+             columns, palette, scale);
     for (int k = 1; k < scale; ++k) {
-      std::memcpy(top + static_cast<ptrdiff_t>(k) * surface->pitch + left, top + left, row_bytes);
+      std::memcpy(top + static_cast<ptrdiff_t>(k) * surface->pitch + from, top + from, row_bytes);
     }
   }
 }

@@ -7,7 +7,8 @@ import sys
 REPO = pathlib.Path(__file__).resolve().parents[3]
 BUILD = pathlib.Path(os.environ.get("LUMATREL_E2E_BUILD", REPO / "build")).resolve()
 BINARY = BUILD / "lumatrel"
-ARTEFACTS = BUILD / "e2e-artifacts"
+# Suites side by side keep their artefacts apart.
+ARTEFACTS = pathlib.Path(os.environ.get("LUMATREL_E2E_ARTEFACTS", BUILD / "e2e-artifacts")).resolve()
 PYTHON = sys.executable
 
 # One tmux server of our own, apart from any the user runs.
