@@ -27,6 +27,11 @@ class FrameSchedule {
   void Shown(int64_t now) { next_ns_ = std::max(next_ns_ + period_ns_, now); }
   // The next frame is due no earlier than `when`, whatever the slots.
   void NextAt(int64_t when) { next_ns_ = when; }
+  // The first frame slot at or after `t`: the slots go on a period apart from the next one.
+  int64_t SlotAtOrAfter(int64_t t) const {
+    if (t <= next_ns_) return next_ns_;
+    return next_ns_ + (t - next_ns_ + period_ns_ - 1) / period_ns_ * period_ns_;
+  }
   // The host waited past the slot: the next frame is due now at the earliest.
   void NotBefore(int64_t now) { next_ns_ = std::max(next_ns_, now); }
 

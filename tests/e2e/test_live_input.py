@@ -14,7 +14,7 @@ from Xlib import X, display as xdisplay
 
 from harness import config, layout, processes, window
 from harness.case import E2ECase
-from harness.image import BLACK, Image, Picture
+from harness.image import Picture
 from test_live_pipe import TRACE, sine_mismatches
 
 FEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "harness", "live_feed.py")
@@ -99,19 +99,24 @@ class LiveInputCase(E2ECase):
         got = processes.wait_until(lambda: want(self.title()), timeout)
         self.assertTrue(got, f"{what}: the title is {self.title()!r}")
 
-    def grab(self):
-        """The window's picture now, straight from the X server (much faster than import)."""
+    def marker_shown(self):
+        """Whether the bottom panel shows a sweep of the marker now: its row lit across the
+        panel, the rows the sine would light above and below it dark. Only those rows are taken
+        from the X server, so each look costs a few milliseconds."""
         d = xdisplay.Display(self.x.display)
         try:
             w = d.create_resource_object("window", self.wid)
-            g = w.get_geometry()
-            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+            scale = max(1, w.get_geometry().width // Picture.WIDTH)
+            x0, x1 = TRACE[0] * scale, TRACE[2] * scale
+
+            def lit_columns(y):
+                raw = w.get_image(x0, y * scale, x1 - x0, 1, X.ZPixmap, 0xFFFFFFFF).data
+                return sum(1 for px in range(0, len(raw), 4 * scale) if any(raw[px:px + 3]))
+            if lit_columns(MARKER_ROW) < 400:
+                return False
+            return all(lit_columns(y) < 20 for y in (240, 270, 300, 355, 385, 415))
         finally:
             d.close()
-        rgb = bytearray(g.width * g.height * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
-        image = Image.from_ppm(b"P6\n%d %d\n255\n" % (g.width, g.height) + bytes(rgb), "grab")
-        return self.picture_of(image)
 
     def assert_sine_shown(self, seconds, what, share=0.9):
         """Screenshots over `seconds`: at least `share` of them show a whole sweep of the sine."""
@@ -131,12 +136,17 @@ class LiveInputCase(E2ECase):
                                         f"the sine, want {share:.0%}"] + sine_mismatches(
                                             self.picture_of(bad[-1])))
 
-    def assert_drained(self, t0, t1, what):
-        ratio = self.log().drain_ratio(t0, t1)
+    def assert_drained(self, t0, t1, what, chunk):
+        """Read as fast as written within 5%; what the pipe holds is seen only at the writes,
+        so either end may find one chunk not yet taken: that much is no fault of the reader."""
+        log = self.log()
+        ratio = log.drain_ratio(t0, t1)
         self.assertIsNotNone(ratio, f"{what}: too few writes logged")
-        self.assertAlmostEqual(ratio, 1.0, delta=0.05,
+        points = [w for w in log.writes if t0 <= w[0] <= t1]
+        written = points[-1][1] - points[0][1]
+        self.assertAlmostEqual(ratio, 1.0, delta=max(0.05, chunk / written),
                                msg=f"{what}: the pipe was read at {ratio:.3f} of the rate it "
-                                   "was written")
+                                   f"was written ({written} bytes)")
 
     def quit(self, run):
         window.press(self.x, self.wid, "q")
@@ -153,13 +163,12 @@ class LiveSourceTest(LiveInputCase):
         marker = self.wait_event("marker", 15)
         seen = None
         while time.monotonic() < marker + 2:
-            picture = self.grab()
-            if not flat_mismatches(MARKER_ROW, "the marker")(picture):
+            if self.marker_shown():
                 seen = time.monotonic()
                 break
         self.assertIsNotNone(seen, "the marker never came on screen")
         self.assertLessEqual(seen - marker, 0.3, f"the marker took {seen - marker:.3f} s")
-        self.assert_drained(began + 1, marker, "recorder")
+        self.assert_drained(began + 1, marker, "recorder", 1000)
         self.quit(run)
 
     def test_44100_a_second_in_10_ms_chunks(self):
@@ -167,14 +176,14 @@ class LiveSourceTest(LiveInputCase):
         began = self.log().writes[0][0]
         self.wait_title(following(44100), "following")
         self.assert_sine_shown(4, "44.1 kHz")
-        self.assert_drained(began + 1, time.monotonic(), "44.1 kHz")
+        self.assert_drained(began + 1, time.monotonic(), "44.1 kHz", 441)
         self.quit(run)
 
     def test_bursts_with_random_gaps(self):
         run = self.start_feed("--rate", "8000", "--chunk-ms", "125", "--gaps", "300")
         began = self.log().writes[0][0]
         self.assert_sine_shown(5, "bursts")
-        self.assert_drained(began + 1, time.monotonic(), "bursts")
+        self.assert_drained(began + 1, time.monotonic(), "bursts", 1000)
         self.quit(run)
 
     def test_a_stall_says_so_and_the_source_is_followed_again(self):
@@ -186,9 +195,21 @@ class LiveSourceTest(LiveInputCase):
         resumed = self.wait_event("resume", 8)
         # Followed again at the source's rate: no burst, nothing left behind.
         self.wait_title(following(8000), "after")
-        self.assert_sine_shown(3, "after the stall")
-        self.assert_drained(resumed + 1, time.monotonic(), "after the stall")
+        self.assert_sine_shown(4, "after the stall")
+        self.assert_drained(resumed + 1, time.monotonic(), "after the stall", 1000)
         self.quit(run)
+
+    def test_ctrl_c_in_the_terminal_ends_a_wait_for_data_at_once(self):
+        run = self.start_feed("--rate", "8000", "--chunk-ms", "125", "--stall-at", "1",
+                              "--stall-for", "60")
+        self.wait_event("stall", 10)
+        self.wait_title(lambda t: t.endswith(" - waiting for data - Ctrl+C ends"), "stalled", 3)
+        pressed = time.monotonic()
+        run.pane.key("C-c")
+        self.assert_exit(run, 255, timeout=5)
+        self.assertLess(time.monotonic() - pressed, 1.0, "Ctrl+C took a second or more")
+        self.assert_window_gone()
+        self.assert_terminal_restored(run)
 
     def test_a_writer_that_ends_mid_sweep_leaves_the_end_line(self):
         # Two seconds, and 25 samples: half a sweep.

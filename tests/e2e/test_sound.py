@@ -1,8 +1,10 @@
-"""Sound: with SDL's disk audio driver the device is a file, so what is heard can be read back.
+"""Sound: with SDL's disk audio driver the device is a file, so what is heard can be read back
+(signed 16-bit samples, each an 8-bit level times 256 around silence).
 A file played with sound on writes its bytes, in order, then silence (128) once the data has
 ended; waits of the loop are silence between them, reached and left over ramps of 4 ms; sound
 switched off plays nothing at all."""
 
+import array
 import os
 import random
 import re
@@ -13,6 +15,13 @@ from harness import config, processes, window
 from harness.case import E2ECase
 
 SILENCE = 128
+
+
+def levels(raw):
+    """The device's signed 16-bit samples as the 8-bit levels they were made from, exactly."""
+    samples = array.array("h")
+    samples.frombytes(raw[:len(raw) // 2 * 2])
+    return bytes(s // 256 + 128 for s in samples)
 
 
 def ramp_step(rate):
@@ -60,11 +69,12 @@ class SoundTest(E2ECase):
         return run, wid
 
     def sound_bytes(self, at_least, timeout=20):
+        """The levels played so far, once there are at least `at_least`."""
         got = processes.wait_until(
-            lambda: os.path.exists(self.sound) and os.path.getsize(self.sound) >= at_least, timeout)
-        self.assertTrue(got, f"the sound file holds {os.path.getsize(self.sound) if os.path.exists(self.sound) else 0} bytes, want {at_least}")
-        with open(self.sound, "rb") as f:
-            return f.read()
+            lambda: os.path.exists(self.sound) and os.path.getsize(self.sound) >= 2 * at_least,
+            timeout)
+        self.assertTrue(got, f"the sound file holds {os.path.getsize(self.sound) if os.path.exists(self.sound) else 0} bytes, want {2 * at_least}")
+        return self.sound_now()
 
     def quit(self, run, wid):
         window.press(self.x, wid, "q")
@@ -120,8 +130,7 @@ class SoundTest(E2ECase):
             time.sleep(0.3)
             return os.path.getsize(self.sound) == size
         self.assertTrue(processes.wait_until(settled, 5), "the device plays on while sound is off")
-        with open(self.sound, "rb") as f:
-            first = f.read()
+        first = self.sound_now()
         window.press(self.x, wid, "F12")
         processes.wait_until(lambda: window.title(self.x, wid).endswith("sound on"), 5)
         # Opened again, the disk driver starts its file anew.
@@ -146,7 +155,7 @@ class SoundTest(E2ECase):
 
     def sound_now(self):
         with open(self.sound, "rb") as f:
-            return f.read()
+            return levels(f.read())
 
     def test_no_audio_device(self):
         self.data_file("voice.voc", data(4000))

@@ -76,19 +76,23 @@ def stretches_missing(heard, content):
 
 
 class SoundServerTest(E2ECase):
+    flavour = "pulseaudio"
+    driver = None  # SDL's audio driver: its choice
     @classmethod
     def setUpClass(cls):
         # The sound takes no part in how the window presents: heard once, on the first pass of
         # the suite, not again on the GPU path.
         if os.environ.get("LUMATREL_PRESENT") == "texture":
             raise unittest.SkipTest("the sound does not depend on the presenting path")
-        if not sound_server.available():
-            raise AssertionError("pulseaudio and parec are needed (scripts/install-deps.sh test)")
+        if not sound_server.available(cls.flavour):
+            raise AssertionError(f"{cls.flavour} and parec are needed (scripts/install-deps.sh "
+                                 "test)")
         super().setUpClass()
 
     def setUp(self):
         super().setUp()
-        self.server = sound_server.SoundServer(os.path.join(self.work, "pulse"), RATE)
+        self.server = sound_server.SoundServer(os.path.join(self.work, "server"), RATE,
+                                               self.flavour)
         self.addCleanup(self.server.stop)
         self.server.start()
         self.recording = os.path.join(self.work, "heard.raw")
@@ -96,10 +100,13 @@ class SoundServerTest(E2ECase):
     def play(self, name, content, args="--sound"):
         self.data_file(name, content)
         self.server.record(self.recording)
-        env = f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}"
-        run = self.start(command=f"{env} {shlex.quote(str(config.BINARY))} {args}")
+        run = self.start(command=f"{self.env()} {shlex.quote(str(config.BINARY))} {args}")
         wid = self.open_window(run, name)
         return run, wid
+
+    def env(self):
+        driver = f" SDL_AUDIODRIVER={self.driver}" if self.driver else ""
+        return f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}{driver}"
 
     def heard(self):
         return bytes(sound_server.levels(self.recording))
@@ -241,8 +248,8 @@ class SoundServerTest(E2ECase):
         self.server.record(recording, "wide", WIDE)
         name = f"square{pace}-{attempt}.voc"
         self.data_file(name, content)
-        env = f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}"
-        run = self.start(command=f"{env} {shlex.quote(str(config.BINARY))} --sound --pace {pace}")
+        run = self.start(command=f"{self.env()} {shlex.quote(str(config.BINARY))} --sound "
+                         f"--pace {pace}")
         wid = self.open_window(run, name)
 
         def loud(v):
@@ -261,4 +268,18 @@ class SoundServerTest(E2ECase):
         self.assertLessEqual(quiet, WIDE * 2 // 1000,
                              f"a stretch of {quiet} quiet samples inside the data")
         self.assertAlmostEqual((last - first) / WIDE, 1.0, delta=0.01)
+
+
+class PipeWireTest(SoundServerTest):
+    """The same through PipeWire: its pulse layer, which the program finds where PulseAudio's
+    would be. The pace test stays with PulseAudio (PipeWire's graph runs at the one rate)."""
+    flavour = "pipewire"
+    test_paces_from_2000_to_64000_without_gaps = None
+    test_speech_on_a_loaded_machine = None
+
+
+class PipeWireDriverTest(PipeWireTest):
+    """PipeWire through SDL's own pipewire driver."""
+    driver = "pipewire"
+    test_f12_off_ramps_down_and_closes_the_device = None
 

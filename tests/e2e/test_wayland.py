@@ -120,11 +120,16 @@ class WaylandWindowTest(WaylandCase):
             return replay_picture.mismatches(crop, png)
         self.wait_window_picture(run, "paused", equals_png)
 
-        # Full screen: the whole output, the picture centred on black at scale 2.
+        # Full screen: the whole output, the picture centred on black at scale 2. A burst of
+        # presses ends by its count; Alt+Enter does the same as F11.
         self.compositor.keys("F11")
         self.wait_output(run, "full-screen", lambda image: replay_picture.mismatches(image, png))
         self.compositor.keys("F11")
         self.wait_window_picture(run, "windowed-again", equals_png)
+        self.compositor.key_burst("F11", 11)
+        self.wait_output(run, "full-after-11", lambda image: replay_picture.mismatches(image, png))
+        self.compositor.keys("alt+Return")
+        self.wait_window_picture(run, "windowed-after-alt-enter", equals_png)
 
         self.compositor.keys("q")  # ends the pause and is then taken as the command
         self.assert_exit(run, 0)

@@ -304,6 +304,35 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(n + 1, math.ceil(end * FPS))
         self.assertGreater(held, 10)
 
+    def test_each_ending_at_its_time(self):
+        with open(os.path.join(self.work, "pause"), "w") as f:
+            f.write("0.1:P\n")  # and no key to end the pause
+        with open(os.path.join(self.work, "quit"), "w") as f:
+            f.write("0.3:q\n")
+        waiting = Timeline(self.work, self.name, [(Fraction(1, 10), "P")])
+        paused_from = waiting.start(waiting.pause_pass) + Fraction(1, PACE)
+        cases = [
+            # (options, what the closing line says, the render's length in seconds)
+            ([], "a second after the end of the data", Fraction(DATA_BYTES, PACE) + 1),
+            (["--seconds", "0.45"], "at the length asked for", Fraction(45, 100)),
+            (["--keys", "pause"], "a wait for a key the script lacks", paused_from + 1),
+            # q is handled in the pass whose poll comes at 0.3 s; the run ends with that pass.
+            (["--keys", "quit"], "when the program ended", Fraction(3, 10)),
+        ]
+        for options, says, length in cases:
+            with self.subTest(options=options):
+                done = self.render("end.mkv", "--pace", str(PACE), "--fps", str(FPS),
+                                   "--scale", "1", *options)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn(says, done.stderr.decode())
+                probe = run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                             "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                             os.path.join(self.work, "end.mkv")])
+                self.assertEqual(int(probe.stdout), math.ceil(length * FPS), probe)
+                sound = run(["ffmpeg", "-v", "error", "-i", os.path.join(self.work, "end.mkv"),
+                             "-map", "0:a", "-f", "u8", "-"])
+                self.assertEqual(len(sound.stdout), math.ceil(length * PACE))
+
     def test_ctrl_c_leaves_a_playable_file(self):
         # At 1 sample a second the data lasts far longer than the test waits.
         out = os.path.join(self.work, "stopped.mp4")
@@ -342,6 +371,7 @@ class RenderTest(unittest.TestCase):
 
     def test_bad_input(self):
         os.mkdir(os.path.join(self.work, "locked"))
+        os.mkdir(os.path.join(self.work, "folder.mkv"))
         os.chmod(os.path.join(self.work, "locked"), 0o500)
         with open(os.path.join(self.work, "keep.mp4"), "wb") as f:
             f.write(b"what was there")
@@ -350,6 +380,7 @@ class RenderTest(unittest.TestCase):
         cases = [
             # (arguments before FILE, FILE, exit status, what the line says, on)
             (["--render", "/nonexistent/dir/out.mp4"], self.name, 1, "cannot write", "stderr"),
+            (["--render", "folder.mkv"], self.name, 1, "Is a directory", "stderr"),
             (["--render", "out.avi"], self.name, 64, "not a container", "stderr"),
             (["--render", "out"], self.name, 64, "not a container", "stderr"),
             (["--render", "keep.mp4"], "missing.bin", 2, "Runtime error 002", "stdout"),

@@ -18,6 +18,7 @@
 #include "platform/hosts/host_title.h"
 #include "platform/hosts/loop_watch.h"
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
@@ -89,6 +90,7 @@ class RealHost final : public Host {
   void FitTextView();      // the text view to the terminal's size
   void Tick(int64_t now);  // events when due, a handled key's effect, a frame that is due
   void PresentIfDue(int64_t now, int64_t slack_ns);
+  int64_t SweepSlack();  // how long a frame that falls due waits for the sweep end
   void Present(int64_t now);
   void WaitEnded(int64_t now);
   void ShowTitle();
@@ -134,16 +136,20 @@ class RealHost final : public Host {
 
   LoopWatch loop_;
   FrameSchedule frames_;
-  PaceControl pace_;  // the user's; the pacer follows the sound's rate while it plays
+  // The user's; the pacer follows the sound's rate while it plays. The pace's sleeps end at
+  // frame slots up to 15 ms late (real_host_pace.cpp): the schedule catches up twice that.
+  PaceControl pace_{40 * kMs};
   SoundFeed sound_;
   HostTitle title_;
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
                        [this](HostKey key) { OnStripKey(key); }};
 
-  int64_t passes_ = 0;       // passes started
-  int live_fd_ = -1;         // the stream last refilled...
-  int64_t refill_got_ = 0;   // ...with this many bytes...
-  int64_t refill_pass_ = 0;  // ...in this pass
+  int64_t passes_ = 0;            // passes started
+  int64_t sweep_start_pass_ = 0;  // the pass count at the last sweep end
+  int64_t sweep_passes_ = 0;      // passes a sweep (the longest of the last few)
+  int live_fd_ = -1;              // the stream last refilled...
+  int64_t refill_got_ = 0;        // ...with this many bytes...
+  int64_t refill_pass_ = 0;       // ...in this pass
 };
 
 }  // namespace platform

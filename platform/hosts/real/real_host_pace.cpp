@@ -5,6 +5,12 @@
 
 namespace platform {
 
+namespace {
+// A pace's sleep ends at the display's next frame slot instead where that falls at most this
+// much later (well within the lag the host's schedule catches up, 40 ms).
+constexpr int64_t kFrameAlignNs = 15 * kMs;
+}  // namespace
+
 void RealHost::PassStarts() {
   ++passes_;
   loop_.PassStarts();
@@ -18,7 +24,16 @@ void RealHost::KeepPace() {
   // While sound plays the device's queue is the clock.
   const int64_t wait = sound_.on() ? sound_.WaitNs() : paced;
   Tick(now);
-  if (wait > 0) SleepUntil(now + wait);
+  if (wait <= 0) return;
+  int64_t deadline = now + wait;
+  // Woken at a frame slot, the loop runs the passes due by then and shows them: it wakes once a
+  // frame, not once a look of the schedule (half the wake-ups at 8000 samples/s), and the pace
+  // stays exact. Not while the sound or a live source sets the time.
+  if (window_.IsOpen() && !sound_.on() && !pace_.following()) {
+    const int64_t slot = frames_.SlotAtOrAfter(deadline);
+    if (slot - deadline <= kFrameAlignNs) deadline = slot;
+  }
+  SleepUntil(deadline);
 }
 
 // Sleeps with the window answering: one wait until the deadline or the first event; a key that
@@ -28,7 +43,7 @@ void RealHost::SleepUntil(int64_t deadline) {
   const Pace pace_before = pace_.pacer().pace();
   for (;;) {
     if (NowNs() >= deadline) return;
-    WaitForAny(deadline, -1, frames_.Slack());
+    WaitForAny(deadline, -1, SweepSlack());
     Tick(NowNs());
     if (KeystrokesWaiting() > keys_before || pace_.pacer().pace() != pace_before) return;
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/hosts/real/held_standard_error.h"
 
@@ -40,17 +41,21 @@ void PointPulseAtItsServer() {
 }
 
 // The device's buffer: 16 to 32 ms, a power of two; what the device takes from the queue at a
-// time. Much larger, and the sound lags the picture.
+// time. Much larger, and the sound lags the picture. SDL's PipeWire driver asks the graph for
+// the buffer's time as its period, with nothing kept beyond it: twice as long there, else a
+// busy machine makes gaps of a period.
 Uint16 BufferFor(int rate) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const int per_second = driver != nullptr && std::string_view(driver) == "pipewire" ? 32 : 64;
   Uint16 samples = 32;
-  while (samples < 8192 && samples * 64 < rate) samples = static_cast<Uint16>(samples * 2);
+  while (samples < 8192 && samples * per_second < rate) samples = static_cast<Uint16>(samples * 2);
   return samples;
 }
 
 // A sound server keeps as much as the client asks of it, by default one device buffer: a
 // client thread held up longer than that (a busy machine) leaves the server without samples, a
 // gap. Asked for more, it rides that out; the user's own setting stands.
-constexpr int kServerLatencyMs = 50;
+constexpr int kServerLatencyMs = 40;
 
 }  // namespace
 
@@ -76,7 +81,10 @@ bool SoundDevice::Open(int rate, std::string* why) {
   resting_.store(0);
   SDL_AudioSpec want{};
   want.freq = rate;
-  want.format = AUDIO_U8;
+  // Signed samples, though the data is unsigned: a server that runs short fills with zeros,
+  // which are silence only in a signed format (PipeWire's pulse layer does so for 8-bit
+  // streams too, and zero there is full scale).
+  want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = BufferFor(rate);
   want.callback = &SoundDevice::Fill;
@@ -112,11 +120,19 @@ void SoundDevice::Close() {
 }
 
 void SoundDevice::Fill(void* self, Uint8* out, int len) {
-  static_cast<SoundDevice*>(self)->Fill(out, len);
+  static_cast<SoundDevice*>(self)->Fill(reinterpret_cast<int16_t*>(out),
+                                        len / static_cast<int>(sizeof(int16_t)));
 }
 
 // On the device's thread.
-void SoundDevice::Fill(Uint8* out, int len) {
+namespace {
+// An 8-bit level as a signed 16-bit sample: 128 is 0, and every level maps exactly.
+int16_t Signed(uint8_t level) {
+  return static_cast<int16_t>((level - kSoundRest) * 256);
+}
+}  // namespace
+
+void SoundDevice::Fill(int16_t* out, int len) {
   if (!prioritised_) {
     // Ahead of the machine's other work where the system allows it (as SDL asks, by other
     // means, for its thread): a device thread held up leaves the server short, a gap.
@@ -126,7 +142,7 @@ void SoundDevice::Fill(Uint8* out, int len) {
   // A stream just opened starts with silence: a server joining it to what it plays already
   // may drop the stream's first moments.
   const int lead = std::min(lead_in_, len);
-  std::fill(out, out + lead, kSoundRest);
+  std::fill(out, out + lead, int16_t{0});
   lead_in_ -= lead;
   out += lead;
   len -= lead;
@@ -144,12 +160,12 @@ void SoundDevice::Fill(Uint8* out, int len) {
     const bool queued = playing_ && ring_.Peek(&slot);
     if (!queued) playing_ = false;
     if (!queued || slot == kRingSilence) {
-      out[i] = shaper_.Step(SoundShaper::kSilent).value;
+      out[i] = Signed(shaper_.Step(SoundShaper::kSilent).value);
       if (queued) ring_.Pop();
       continue;
     }
     const SoundShaper::Out o = shaper_.Step(slot);
-    out[i] = o.value;
+    out[i] = Signed(o.value);
     if (o.took) ring_.Pop();
   }
   if (shaper_.resting()) {

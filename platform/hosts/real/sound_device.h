@@ -1,7 +1,7 @@
 // The speaker: SDL2's default audio device, fed from its own thread with the samples the loop
-// hands over (unsigned 8-bit mono, at the rate it was opened with). What it plays is shaped
-// (sound_shaper.h): when the loop hands over nothing (a wait, the pause, a stall) it slides to
-// silence, and back to the samples when they come.
+// hands over (8-bit levels, played as signed 16-bit mono at the rate it was opened with). What
+// it plays is shaped (sound_shaper.h): when the loop hands over nothing (a wait, the pause, a
+// stall) it slides to silence, and back to the samples when they come.
 #pragma once
 
 #include <SDL.h>
@@ -52,7 +52,7 @@ class SoundDevice {
 
  private:
   static void Fill(void* self, Uint8* out, int len);
-  void Fill(Uint8* out, int len);
+  void Fill(int16_t* out, int len);  // len samples
 
   SDL_AudioDeviceID device_ = 0;
   bool audio_started_ = false;

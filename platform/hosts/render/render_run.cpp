@@ -153,6 +153,10 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
     return Complain("'" + settings.out + "' is FILE itself; render to another name", 64);
   }
 
+  struct stat out_stat {};
+  if (::stat(settings.out.c_str(), &out_stat) == 0 && S_ISDIR(out_stat.st_mode)) {
+    return Complain("cannot write '" + settings.out + "': " + std::strerror(EISDIR), 1);
+  }
   std::string why;
   const std::string part = MakePartFile(settings.out, &why);
   if (part.empty()) return Complain("cannot write '" + settings.out + "': " + why, 1);

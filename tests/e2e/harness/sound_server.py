@@ -1,7 +1,7 @@
-"""A sound server of the test's own, as a desktop runs one: PulseAudio with a null sink at the
-test's rate (mono, 16-bit, so what a program plays at that rate passes unchanged), its runtime
-folder under the test's, nothing of the system's (no D-Bus, no autospawn, no home). What the
-sink plays is recorded from its monitor with parec."""
+"""A sound server of the test's own, as a desktop runs one: PulseAudio (or PipeWire with its
+pulse layer) with a null sink at the test's rate (mono, so what a program plays at that rate
+passes unchanged), its runtime folder under the test's, nothing of the system's (no system
+D-Bus, no autospawn, no home). What the sink plays is recorded from its monitor with parec."""
 
 import os
 import shutil
@@ -12,14 +12,19 @@ from harness import processes
 SINK = "lumatrel"
 
 
-def available():
-    return all(shutil.which(p) for p in ("pulseaudio", "parec", "pactl"))
+def available(flavour="pulseaudio"):
+    needs = {"pulseaudio": ("pulseaudio",),
+             "pipewire": ("pipewire", "wireplumber", "pipewire-pulse", "pw-metadata",
+                          "dbus-daemon")}[flavour]
+    return all(shutil.which(p) for p in needs + ("parec", "pactl"))
 
 
 class SoundServer:
-    def __init__(self, root, rate):
+    def __init__(self, root, rate, flavour="pulseaudio"):
         self.root = root
         self.rate = rate
+        self.flavour = flavour
+        self.helpers = []
         self.runtime = os.path.join(root, "run")
         self.socket = os.path.join(self.runtime, "pulse", "native")
         self.proc = None
@@ -34,25 +39,61 @@ class SoundServer:
         os.makedirs(home, exist_ok=True)
         return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                 "XDG_RUNTIME_DIR": self.runtime,
-                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.root, "no-bus"),
+                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.root, "bus"),
+                "PIPEWIRE_RUNTIME_DIR": self.runtime,
                 "PULSE_SERVER": "unix:" + self.socket}
 
     def start(self):
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
-        log = open(os.path.join(self.root, "pulseaudio.log"), "wb")
-        self.proc = processes.start(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--disable-shm=yes", "--realtime=yes", "--high-priority=yes", "--log-target=stderr", "--log-level=2",
-             "-L", "module-native-protocol-unix auth-anonymous=1",
-             "-L", f"module-null-sink sink_name={SINK} rate={self.rate} channels=1 "
-                   "format=s16le"],
-            env=self._env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-        log.close()
+        if self.flavour == "pipewire":
+            self._start_pipewire()
+        else:
+            self._start_pulseaudio()
         up = processes.wait_until(lambda: self._answers() or self.proc.poll() is not None, 20)
         if not up or self.proc.poll() is not None:
-            raise RuntimeError("the test's PulseAudio did not start: " + self.log())
+            raise RuntimeError(f"the test's {self.flavour} did not start: " + self.log())
+        if self.flavour == "pipewire":
+            # The graph at the sink's rate: nothing resampled on the way to the monitor.
+            subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate",
+                            str(self.rate)], env=self._env(), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            self.add_sink(SINK, self.rate)
         subprocess.run(["pactl", "set-default-sink", SINK], env=self._env(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _log_file(self):
+        return open(os.path.join(self.root, f"{self.flavour}.log"), "ab")
+
+    def _start_pulseaudio(self):
+        with self._log_file() as log:
+            self.proc = processes.start(
+                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                 "--use-pid-file=no", "--disable-shm=yes", "--realtime=yes",
+                 "--high-priority=yes", "--log-target=stderr", "--log-level=2",
+                 "-L", "module-native-protocol-unix auth-anonymous=1",
+                 "-L", f"module-null-sink sink_name={SINK} rate={self.rate} channels=1 "
+                       "format=s16le"],
+                env=self._env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+
+    def _start_pipewire(self):
+        """PipeWire, its session manager (which wants a session bus: one of the test's own)
+        and its pulse layer."""
+        env = self._env()
+        with self._log_file() as log:
+            bus = processes.start(
+                ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                 "--address=" + env["DBUS_SESSION_BUS_ADDRESS"]],
+                env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            self.helpers.append(bus)
+            processes.wait_until(lambda: os.path.exists(os.path.join(self.root, "bus")), 10)
+            for program in ("pipewire", "wireplumber"):
+                self.helpers.append(processes.start(
+                    [program], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+                if program == "pipewire":
+                    processes.wait_until(
+                        lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 10)
+            self.proc = processes.start(["pipewire-pulse"], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=log, stderr=log)
 
     def _answers(self):
         if not os.path.exists(self.socket):
@@ -62,7 +103,7 @@ class SoundServer:
 
     def log(self):
         try:
-            with open(os.path.join(self.root, "pulseaudio.log"), errors="replace") as f:
+            with open(os.path.join(self.root, f"{self.flavour}.log"), errors="replace") as f:
                 return f.read()[-2000:]
         except OSError:
             return ""
@@ -109,6 +150,9 @@ class SoundServer:
         if self.proc is not None:
             processes.stop(self.proc)
             self.proc = None
+        for proc in reversed(self.helpers):
+            processes.stop(proc)
+        self.helpers = []
 
 
 def levels(path):

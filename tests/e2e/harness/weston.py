@@ -78,10 +78,16 @@ class Weston:
 
     def keys(self, *keys):
         """Keys sent to the output's X window (weston gives them to the window it has made
-        active): sent to it directly, as the X keyboard's focus is not always there."""
+        active): sent to it directly, as on a bare X server the keyboard goes where the
+        pointer is, and the tests move the pointer off the output."""
         for key in keys:
             window._run(self.x, "xdotool", "key", "--window", str(self.output), "--delay", "30",
                         key)
+
+    def key_burst(self, key, count):
+        """One key count times, as fast as a keyboard's repeat or faster."""
+        window._run(self.x, "xdotool", "key", "--window", str(self.output), "--repeat",
+                    str(count), "--delay", "4", key)
 
     def click(self, x, y):
         """A click at (x, y) of the output."""
