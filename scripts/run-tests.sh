@@ -4,20 +4,20 @@
 # the window's GPU path for the tests that look at the picture), the web page, the fuzzers and
 # the reliability scripts.
 #
-# Two rounds, each of suites side by side, as many at a time as the cores allow (at least two):
-# first the builds (the sanitizer's, the page's, the fuzzers') with the unit tests and clang-tidy,
-# which only want processor time; then the suites that run the program in real time (the
-# end-to-end suite in shards, the page, the sound), beside the sanitizer's tests and the fuzzers
-# held to half the cores, so that no wait of theirs starves. Each suite writes to a log of its
-# own (build/test-logs/), shown whole when it ends; each that needs an X server starts its own.
-# A failure anywhere fails the run, and the summary at the end names every suite with its time.
+# After the build every suite runs at once, each in a process group of its own: those that run
+# the program in real time (the end-to-end suite in shards, the page, the reliability scripts,
+# the unit tests) at the normal priority, those that only want processor time (the sanitizer's
+# and the page's builds, the fuzzers, clang-tidy) at a low one, so that no real-time wait starves
+# however few the cores. Each suite writes to a log of its own (build/test-logs/), shown whole
+# when it ends; each that needs an X server starts its own. A failure anywhere fails the run, and
+# the summary at the end names every suite with its time and result.
 set -uo pipefail
 # Each suite in a process group of its own, so that an interrupt ends all it started.
 set -m
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 half=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
-lanes=$(( jobs / 2 >= 2 ? jobs / 2 : 2 ))
+lanes=99  # every suite at once: the priorities share the cores
 logs=build/test-logs
 
 echo "== build (warnings are errors)"
@@ -25,30 +25,27 @@ echo "== build (warnings are errors)"
 cmake -S . -B build -DLUMATREL_WERROR=ON -DLUMATREL_RENDER=ON >/dev/null || exit 1
 cmake --build build -j "$jobs" || exit 1
 
-# The suites of each round, the longest first: name|command. Commands that need a display go
-# through scripts/with-xvfb.sh. The sanitizer's build, the longest of all, takes every core; the
-# rest beside it half of them.
-builds=(
-  "sanitizer build|scripts/run-sanitized.sh --build"
-  "fuzzers' build|LUMATREL_JOBS=$half scripts/run-fuzz.sh --build"
-  "page build|LUMATREL_JOBS=$half scripts/build-web.sh build-web"
-  "static analysis|LUMATREL_JOBS=$half scripts/run-static-analysis.sh build"
-  "unit and replay tests|scripts/with-xvfb.sh sh -c 'cd build && ctest --output-on-failure -j $half'"
+# The suites, the longest first: name|command. Commands that need a display go through
+# scripts/with-xvfb.sh. What only wants processor time (the builds, clang-tidy, the fuzzers) runs
+# at a low priority (nice), so that it takes what the real-time suites leave.
+low="nice -n 15"
+suites=(
+  "sanitizer|$low scripts/run-sanitized.sh --build && LUMATREL_JOBS=$half scripts/with-xvfb.sh scripts/run-sanitized.sh"
 )
 mapfile -t shards < <(tests/e2e/run.sh --shards "$(( jobs >= 8 ? 3 : jobs >= 4 ? 2 : 1 ))")
-runs=()
 for i in "${!shards[@]}"; do
-  runs+=("end-to-end $((i + 1))/${#shards[@]}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$i tests/e2e/run.sh ${shards[$i]}")
+  suites+=("end-to-end $((i + 1))/${#shards[@]}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$i tests/e2e/run.sh ${shards[$i]}")
 done
-runs+=(
-  "sanitized tests|LUMATREL_JOBS=$half scripts/with-xvfb.sh scripts/run-sanitized.sh"
+suites+=(
+  "static analysis|$low scripts/run-static-analysis.sh build"
+  "web page|LUMATREL_JOBS=$half $low scripts/build-web.sh build-web && tests/web/run.sh"
   "end-to-end (texture)|LUMATREL_PRESENT=texture LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-texture tests/e2e/run.sh $(tests/e2e/run.sh --presenting)"
-  "web page|tests/web/run.sh"
-  "fuzz|LUMATREL_JOBS=$half FUZZ_SECONDS=${FUZZ_SECONDS:-60} scripts/run-fuzz.sh"
+  "fuzz|LUMATREL_JOBS=$half FUZZ_SECONDS=${FUZZ_SECONDS:-60} $low scripts/run-fuzz.sh"
+  "unit and replay tests|scripts/with-xvfb.sh sh -c 'cd build && ctest --output-on-failure -j $half'"
   "reliability|tests/reliability/run.sh build"
 )
 # Every suite runs: one whose script is missing or not executable is a failure, not a skip.
-for s in "${builds[@]}" "${runs[@]}"; do
+for s in "${suites[@]}"; do
   for word in ${s#*|}; do
     case $word in
       scripts/* | tests/*/run.sh)
@@ -108,10 +105,8 @@ round() {  # suites...
   done
 }
 
-echo "== builds beside the unit tests, $lanes at a time (logs in $logs)"
-round "${builds[@]}"
-echo "== the real-time suites, $lanes at a time"
-round "${runs[@]}"
+echo "== ${#suites[@]} suites side by side (logs in $logs)"
+round "${suites[@]}"
 
 echo "== summary"
 printf '  %s\n' "${summary[@]}"
