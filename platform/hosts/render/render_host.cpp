@@ -47,6 +47,8 @@ void RenderHost::PollKeys() {
 
 void RenderHost::IdleWait() {
   if (!loop_started_) {
+    // FILE and Enter are all the prompt gets; a read past them would wait for ever.
+    if (next_prompt_key_ == prompt_keys_.size()) throw RenderStop{RenderStop::Reason::kWaiting};
     PollKeys();
     return;
   }

@@ -7,9 +7,8 @@ namespace platform {
 
 int RenderProgram(const RenderSettings&, void (*)()) {
   std::fprintf(stderr,
-               "lumatrel: this build cannot render videos: FFmpeg's development libraries "
-               "(libavcodec-dev, libavformat-dev, libswresample-dev) were missing when it was "
-               "built\n");
+               "lumatrel: this build cannot render videos: it was made without FFmpeg's "
+               "libraries (libavcodec-dev, libavformat-dev, libswresample-dev)\n");
   return 1;
 }
 
