@@ -6,6 +6,7 @@ import { indexedPng } from './indexed-png.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
+import { StripView } from './strip-view.js';
 import { PageSound } from './sound.js';
 
 const $ = (id) => document.getElementById(id);
@@ -13,6 +14,7 @@ const screenBox = $('screen');
 const stage = $('stage');
 const textScreen = new TextScreen($('text-screen'));
 const picture = new Picture($('picture'));
+const stripView = new StripView($('status-strip'));
 const DEMO = 'VOICE.VOC';
 
 // The pace as on the desktop (?pace=N|full); scripted runs for tests (?passes=N&hold=P,P...), as
@@ -61,7 +63,7 @@ function runState() {
 }
 function showStrip() {
   if (stripFromProgram) return;
-  $('status-strip').textContent = [titleText, runState()].filter(Boolean).join(' \u00b7 ');
+  stripView.show([titleText, runState()].filter(Boolean).join(' \u00b7 '));
 }
 
 // Something the waiting program may want: a key, microphone data, a hold let go.
@@ -193,7 +195,7 @@ const page = {
   },
   strip(text) {
     stripFromProgram = true;
-    $('status-strip').textContent = text;
+    stripView.show(text);
   },
   // Shift+F12: the picture as shown, downloaded as `name` (the browser's download folder).
   async savePicture(indices, name) {

@@ -123,6 +123,20 @@ class StripOnAFileTest(StripCase):
             lambda: self.position(pid, "twenty.bin") == got - five_s, config.WAIT),
             f"after Alt+F11 twice the position is {self.position(pid, 'twenty.bin')}, "
             f"want {got - five_s}")
+        # A drag along the bar: the position follows to where the button is let go (a tenth).
+        bar_y = strip.BAR[1] + 4
+        x_from, _ = s.window_point(x0 + w / 2, bar_y)
+        x_to, y = s.window_point(x0 + w / 10, bar_y)
+        window._run(self.x, "xdotool", "mousemove", "--window", str(wid), str(x_from), str(y),
+                    "mousedown", "1")
+        for x in range(x_from, x_to - 1, -max(1, (x_from - x_to) // 8)):
+            window._run(self.x, "xdotool", "mousemove", "--window", str(wid), str(x), str(y))
+        window._run(self.x, "xdotool", "mousemove", "--window", str(wid), str(x_to), str(y),
+                    "mouseup", "1")
+        self.assertTrue(processes.wait_until(
+            lambda: abs((self.position(pid, "twenty.bin") or 0) - size // 10) <= BLOCK,
+            config.WAIT), f"after the drag the position is {self.position(pid, 'twenty.bin')}, "
+            f"want {size // 10} within one {BLOCK}-byte block")
         # The pause held through all of it: the host keys never reached the program.
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace {
@@ -13,78 +14,70 @@ using platform::kFilePace;
 using platform::PaceControl;
 using platform::SoundFeed;
 
-// SDL's audio driver for the test: one that is not there, or SDL's dummy, which takes samples
-// at the rate asked and plays them nowhere.
-class AudioDriver {
+// A sound feed over SDL's audio driver `driver` (one that is not there, or SDL's dummy, which
+// takes samples at the rate asked and plays them nowhere), its samples from a regular file, or
+// from a pipe (at full pace).
+class Feed {
  public:
-  explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
-  ~AudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
+  explicit Feed(const char* driver, bool regular = true) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    pace.Begin(regular ? "VOICE.VOC" : "", regular, 0);
+  }
+  ~Feed() {
+    sound.Close();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  Feed(const Feed&) = delete;
+  Feed& operator=(const Feed&) = delete;
+
+  // F12, then what the feed says: whether it plays, and the title's note.
+  std::string Toggle() {
+    sound.Toggle(pace);
+    return std::string(sound.on() ? "playing: " : "silent: ") + sound.note();
+  }
+
+  PaceControl pace;
+  SoundFeed sound;
 };
 
-TEST(SoundFeed, WithoutADeviceTheTitleSaysSoAndThePaceStays) {
-  AudioDriver none("no-such-driver");
-  PaceControl pace;
-  pace.Begin("VOICE.VOC", true, 0);
-  SoundFeed sound;
-  EXPECT_FALSE(sound.Start(pace));
-  EXPECT_FALSE(sound.on());
-  EXPECT_EQ(sound.note(), "no sound device");
-  EXPECT_EQ(pace.pacer().pace(), kFilePace);
-  // Said only while sound is wanted.
-  sound.Toggle(pace);
-  EXPECT_FALSE(sound.on());
-  EXPECT_EQ(sound.note(), "");
-  sound.Toggle(pace);
-  EXPECT_EQ(sound.note(), "no sound device");
+TEST(SoundFeed, WithoutADeviceTheTitleSaysSoWhileSoundIsWantedAndThePaceStays) {
+  Feed f("no-such-driver");
+  EXPECT_EQ(f.Toggle(), "silent: no sound device");
+  EXPECT_EQ(f.pace.pacer().pace(), kFilePace);
+  EXPECT_EQ(f.Toggle(), "silent: ");
+  EXPECT_EQ(f.Toggle(), "silent: no sound device");
 }
 
-TEST(SoundFeed, PlayingTheDeviceSetsThePaceAndOffGivesItBack) {
-  AudioDriver dummy("dummy");
-  PaceControl pace;
-  pace.Begin("VOICE.VOC", true, 0);
-  SoundFeed sound;
-  ASSERT_TRUE(sound.Start(pace));
-  EXPECT_TRUE(sound.on());
-  EXPECT_EQ(sound.note(), "sound on");
-  EXPECT_EQ(pace.pacer().pace(), kFilePace);
-  sound.Toggle(pace);
-  EXPECT_FALSE(sound.on());
-  EXPECT_EQ(sound.note(), "sound off");
-  EXPECT_EQ(pace.pacer().pace(), kFilePace);
-  sound.Toggle(pace);
-  EXPECT_EQ(sound.note(), "sound on");
-  sound.Close();
+TEST(SoundFeed, PlayingTheDeviceKeepsThePaceAndOffSaysSo) {
+  Feed f("dummy");
+  EXPECT_EQ(f.Toggle(), "playing: sound on");
+  EXPECT_EQ(f.pace.pacer().pace(), kFilePace);
+  EXPECT_EQ(f.Toggle(), "silent: sound off");
+  EXPECT_EQ(f.pace.pacer().pace(), kFilePace);
+  EXPECT_EQ(f.Toggle(), "playing: sound on");
 }
 
 // Off, the device fades out and is then closed: waits need the feed only until then.
 TEST(SoundFeed, OffTheDeviceIsClosedOnceItsFadingOutIsHeard) {
-  AudioDriver dummy("dummy");
-  PaceControl pace;
-  pace.Begin("VOICE.VOC", true, 0);
-  SoundFeed sound;
-  ASSERT_TRUE(sound.Start(pace));
-  for (int i = 0; i < 400; ++i) sound.SampleTaken(static_cast<uint8_t>(i), false);
-  EXPECT_EQ(sound.IdleDeadlineNs(0), INT64_MAX);
-  sound.Toggle(pace);
-  EXPECT_LT(sound.IdleDeadlineNs(0), INT64_MAX);
+  Feed f("dummy");
+  ASSERT_EQ(f.Toggle(), "playing: sound on");
+  for (int i = 0; i < 400; ++i) f.sound.SampleTaken(static_cast<uint8_t>(i), false);
+  EXPECT_EQ(f.sound.IdleDeadlineNs(0), INT64_MAX);
+  EXPECT_EQ(f.Toggle(), "silent: sound off");
+  EXPECT_LT(f.sound.IdleDeadlineNs(0), INT64_MAX);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (sound.IdleDeadlineNs(0) != INT64_MAX && std::chrono::steady_clock::now() < until) {
+  while (f.sound.IdleDeadlineNs(0) != INT64_MAX && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    sound.Idle();
+    f.sound.Idle();
   }
-  EXPECT_EQ(sound.IdleDeadlineNs(0), INT64_MAX) << "the device was not closed";
-  EXPECT_EQ(sound.note(), "sound off");
+  EXPECT_EQ(f.sound.IdleDeadlineNs(0), INT64_MAX) << "the device was not closed";
 }
 
 TEST(SoundFeed, AtFullPaceItPlaysAtTheLaddersTop) {
-  AudioDriver dummy("dummy");
-  PaceControl pace;
-  pace.Begin("", false, 0);
-  SoundFeed sound;
-  ASSERT_TRUE(sound.Start(pace));
-  EXPECT_EQ(pace.pacer().pace(), platform::TopRung());
-  EXPECT_EQ(sound.note().rfind("sound on at ", 0), 0u) << sound.note();
-  sound.Close();
+  Feed f("dummy", false);
+  ASSERT_TRUE(f.sound.Start(f.pace));
+  EXPECT_EQ(f.pace.pacer().pace(), platform::TopRung());
+  EXPECT_EQ(f.sound.note().rfind("sound on at ", 0), 0u) << f.sound.note();
 }
 
 }  // namespace

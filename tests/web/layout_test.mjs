@@ -259,7 +259,7 @@ try {
 
   console.log('case: a hidden tab draws nothing; the program runs on; on its return the picture is current');
   {
-    const passes = 6000;
+    const passes = 24000;  // 3 s: time to hide the tab with the run going on, on a slow machine too
     const page = await openPage(browser, url, `passes=${passes}&pace=8000`);
     await drop(page, [FILES[3]]);
     await until(page, (n) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${n}`), FILES[3].name);
@@ -295,12 +295,27 @@ try {
   }
 
   console.log('case: values in the address that do not read get a word on the page');
-  {
-    const page = await openPage(browser, url, 'pace=abc&passes=0x10');
+  for (const [query, named] of [['pace=abc&passes=0x10', ['pace=abc', 'passes=0x10']],
+    ['pace=0&hold=x&passes=', ['pace=0', 'hold=x', 'passes=:']], ['pace=full&passes=50', []]]) {
+    const page = await openPage(browser, url, query);
     const status = await page.evaluate(() => document.getElementById('status').textContent);
-    check('?pace=abc is named', status.includes('pace=abc'), status);
-    check('?passes=0x10 is named', status.includes('passes=0x10'), status);
+    for (const n of named) check(`?${query}: ${n} is named`, status.includes(n), status);
+    if (named.length === 0) check(`?${query}: no word`, status === '', status);
     await checkLayout(page, 'with the words shown');
+    await page.close();
+  }
+
+  console.log('case: Ctrl+V at the prompt is the browser\'s paste, not a key for the program');
+  {
+    const page = await openPage(browser, url, 'passes=10');
+    await page.evaluate(() => {
+      window.pasteKey = null;
+      document.addEventListener('keydown', (e) => { if (e.code === 'KeyV') window.pasteKey = e.defaultPrevented; });
+    });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyV');
+    await page.keyboard.up('Control');
+    check('the key is left to the browser', (await page.evaluate(() => window.pasteKey)) === false);
     await page.close();
   }
 

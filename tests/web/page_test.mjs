@@ -363,6 +363,8 @@ try {
     await pressCode(page, 'F11');
     await until(page, () => document.fullscreenElement !== null);
     check('F11: the stage (screen and strip) fills the display', (await shown()) === 'stage', await shown());
+    check('the strip under the picture is in full screen too', await page.evaluate(
+      () => document.fullscreenElement.contains(document.getElementById('status-strip'))));
     await pressCode(page, 'Alt+Enter');
     await until(page, () => document.fullscreenElement === null);
     check('Alt+Enter: back', (await shown()) === null);

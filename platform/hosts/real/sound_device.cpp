@@ -55,7 +55,7 @@ Uint16 BufferFor(int rate) {
 // A sound server keeps as much as the client asks of it, by default one device buffer: a
 // client thread held up longer than that (a busy machine) leaves the server without samples, a
 // gap. Asked for more, it rides that out; the user's own setting stands.
-constexpr int kServerLatencyMs = 50;
+constexpr int kServerLatencyMs = 40;
 
 }  // namespace
 

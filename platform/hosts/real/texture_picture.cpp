@@ -134,7 +134,7 @@ void TexturePicture::Show(const Framebuffer& fb, const ChangedRows* changed,
   } else if (fit.w > 0 && fit.h > 0 && UploadShrunk(fb, fit.w, fit.h)) {
     SDL_RenderCopy(renderer_, shrunk_, nullptr, &dst);
   }
-  if (fit.strip_rows > 0 && UploadStripIfDue(*strip, strip_changed)) {
+  if (strip != nullptr && fit.strip_rows > 0 && UploadStripIfDue(*strip, strip_changed)) {
     const SDL_Rect strip_dst = StripRectOf(fit);
     SDL_RenderCopy(renderer_, strip_, nullptr, &strip_dst);
   }

@@ -1,6 +1,7 @@
 #include "platform/hosts/strip/strip_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/fonts/stroked_font.h"
@@ -72,7 +73,7 @@ void DrawStrip(const StripText& text, StripImage& image) {
     const StripRect trough{kStripBar.x + 1, kStripBar.y + 1, kStripBar.w - 2, kStripBar.h - 2};
     Fill(image, trough, kStripTrough);
     // Trough pixel i is filled once the position passes its middle.
-    const int filled = static_cast<int>(std::clamp(*text.bar, 0.0, 1.0) * trough.w + 0.5);
+    const int filled = static_cast<int>(std::lround(std::clamp(*text.bar, 0.0, 1.0) * trough.w));
     Fill(image, {trough.x, trough.y, filled, trough.h}, kStripFill);
     hint_left = kStripHintLeft;
   }
