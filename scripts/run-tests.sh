@@ -26,9 +26,10 @@ cmake -S . -B build -DLUMATREL_WERROR=ON -DLUMATREL_RENDER=ON >/dev/null || exit
 cmake --build build -j "$jobs" || exit 1
 
 # The suites of each round, the longest first: name|command. Commands that need a display go
-# through scripts/with-xvfb.sh.
+# through scripts/with-xvfb.sh. The sanitizer's build, the longest of all, takes every core; the
+# rest beside it half of them.
 builds=(
-  "sanitizer build|LUMATREL_JOBS=$half scripts/run-sanitized.sh --build"
+  "sanitizer build|scripts/run-sanitized.sh --build"
   "fuzzers' build|LUMATREL_JOBS=$half scripts/run-fuzz.sh --build"
   "page build|LUMATREL_JOBS=$half scripts/build-web.sh build-web"
   "static analysis|LUMATREL_JOBS=$half scripts/run-static-analysis.sh build"

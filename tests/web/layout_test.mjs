@@ -259,7 +259,7 @@ try {
 
   console.log('case: a hidden tab draws nothing; the program runs on; on its return the picture is current');
   {
-    const passes = 6000;
+    const passes = 24000;  // 3 s: time to hide the tab with the run going on, on a slow machine too
     const page = await openPage(browser, url, `passes=${passes}&pace=8000`);
     await drop(page, [FILES[3]]);
     await until(page, (n) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${n}`), FILES[3].name);

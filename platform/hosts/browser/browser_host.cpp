@@ -171,7 +171,8 @@ bool BrowserHost::OpenGraphics() {
   // faster than the eye follows at any pace, and each picture costs the page a copy and a
   // composite.
   const double hz = lumatrel_page_refresh_hz();
-  const double every = std::max(1.0, std::ceil(hz / kMostFramesPerSecond - 0.05));
+  // The refresh rate is measured, a little off: a tenth over the most is still that.
+  const double every = std::max(1.0, std::ceil(hz / (kMostFramesPerSecond * 1.1)));
   frames_.Start(PageNs(1000.0 * every / hz), PageNs(lumatrel_page_now()));
   ShowTitle();
   return true;
