@@ -34,11 +34,12 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   Deadline d{deadline_ns};
   if (ScreenChanged && window_.Seen()) d.NotAfter(frames_.next_ns() + frame_slack_ns);
   d.NotAfter(sound_.IdleDeadlineNs(now));
-  if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0) d.NotAfter(esc);
   // The strip's clock (a stream's time) or a note that goes.
   if (window_.IsOpen()) d.NotAfter(strip_.WakeNs());
-  // A full keyboard buffer leaves the terminal's bytes where they are: no wait on them then.
+  // A full keyboard buffer leaves the terminal's bytes where they are (a lone Esc too): no wait
+  // on them then, or the wait would end at once, again and again.
   const bool room = KeyBufferHasRoom();
+  if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0 && room) d.NotAfter(esc);
   if (terminal_->TypingAhead() && room) d.NotAfter(now);
 
   WaitSources sources;
