@@ -181,6 +181,11 @@ async function visit(browser, url, size) {
   await clickCentre(page, '#again');
   await until(page, (p) => lumatrel.ended === null && lumatrel.screen().lines[10] === p, PROMPT);
   check('Run again: a fresh prompt', true);
+
+  if (!(await shown(page, '#keypad'))) await clickCentre(page, '#show-keypad');
+  await clickCentre(page, '#keypad button[data-key="Enter"]');
+  await until(page, () => lumatrel.graphicsShown());
+  check('the key pad\'s Enter ends the (empty) name: the run starts', true);
   await page.close();
 }
 
