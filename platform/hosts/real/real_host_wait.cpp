@@ -43,7 +43,7 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   if (terminal_->TypingAhead() && room) d.NotAfter(now);
 
   WaitSources sources;
-  sources.terminal_fd = room && !terminal_closed_ ? TerminalFd() : -1;
+  sources.terminal_fd = room ? TerminalFd() : -1;
   sources.data_fd = data_fd;
   Woken woken;
   if (window_.IsOpen()) {
@@ -80,7 +80,10 @@ void RealHost::TakeEvents(const Woken& woken) {
   if (woken.window && window_.IsOpen() && !window_.Pump(0, OnWindowKey, this)) {
     ProgramEnd(255, Ending::kBreak);
   }
-  if (woken.terminal_closed) terminal_closed_ = true;
+  // The terminal hung up with no SIGHUP for us (the program a job of its own, not in the
+  // foreground): no key can come from it again, and the user is gone. It ends as the hang-up
+  // signal ends it, rather than waiting for ever.
+  if (woken.terminal_closed) ProgramEnd(255, Ending::kBreak);
   // Back from a stop, or resized: the terminal may show anything now.
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
