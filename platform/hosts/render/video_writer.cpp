@@ -185,6 +185,10 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "16", 0);
     av_dict_set(&options, "x264-params", "cabac=1", 0);
+    // Six frame threads at most: x264's own choice here (1.5 a core, 22 on 15 cores) kept most
+    // of them waiting on each other, and a minute took 9-11 s where six take 3.
+    const unsigned cores = std::thread::hardware_concurrency();
+    video->thread_count = static_cast<int>(std::clamp(cores, 1u, 6u));
     summary = chroma_shift ? "H.264 yuv420p crf 16" : "H.264 yuv444p crf 16";
   } else if (name == "libvpx-vp9") {
     av_dict_set(&options, "crf", "20", 0);
