@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 
 # The tests that look at what the window shows, run again on its GPU path.
 presenting="test_desktop test_small_window test_replay_picture test_live_pipe test_session
-  test_display_faults test_keys test_wayland.WaylandWindowTest"
+  test_display_faults test_keys test_wayland.WaylandWindowTest test_strip"
 # The slowest modules (they build, install or package the program, or play sound for seconds),
 # dealt out first.
 slow="test_fresh_clone test_package test_install test_sound_server test_sound test_pace"

@@ -72,7 +72,8 @@ class LargeDesktopTest(E2ECase):
 
         window.press(self.x, wid, "F11")
         self.assert_geometry(wid, DESKTOP, "after F11")
-
+        # The picture is drawn again for the new size a moment after it.
+        processes.wait_until(lambda: centred_picture(self.shot(wid, "full-screen")), 5)
         self.wait_picture(wid, "full-screen", sharp_layout_mismatches,
                           picture_of=lambda image: full_screen_picture(self, image))
 

@@ -4,13 +4,13 @@ import os
 import shlex
 import signal
 
-from harness import config, sine, window
+from harness import config, processes, sine, window
 from harness.case import E2ECase
 from harness.program import BGI_ERROR, NO_DISPLAY
+from harness.xserver import unused_display
 
 # The line on standard error after the report of a missing name.
 MISSING = "lumatrel: nosuch.bin: No such file or directory"
-from harness.xserver import unused_display
 
 
 class EndingsTest(E2ECase):
@@ -55,6 +55,25 @@ class EndingsTest(E2ECase):
         self.enter_name(run, "nosuch.bin")
         self.assert_ended(run, 2, MISSING)
         self.assertEqual(run.stdout(), b"")
+
+    def test_a_terminal_that_hangs_up_ends_it(self):
+        # The program a job of its own, not in the terminal's foreground: when the terminal goes
+        # (its window closed), no SIGHUP comes, and it must not wait for ever for keys.
+        pid_file = os.path.join(self.work, "job-pid")
+        q = shlex.quote
+        job = f"sh -c {q(f'echo $$ > {q(pid_file)}; exec {q(str(config.BINARY))}')}"
+        shell = f"set -m; exec 2>/dev/null; {job}; sleep 1000"
+        run = self.start(command=f"bash --norc --noprofile -c {q(shell)}")
+        self.assertIsNotNone(processes.wait_until(lambda: os.path.exists(pid_file), 10))
+        with open(pid_file) as f:
+            pid = int(f.read())
+        self.assertTrue(processes.wait_until(lambda: os.path.exists(f"/proc/{pid}/fd/3"), 10))
+        run.pane.close()
+        gone = processes.wait_until(lambda: not os.path.exists(f"/proc/{pid}") or
+                                    open(f"/proc/{pid}/stat").read().split()[2] == "Z", 5)
+        if not gone:
+            os.kill(pid, signal.SIGKILL)
+            self.fail("the program went on after its terminal hung up")
 
     def test_no_display(self):
         nowhere = unused_display()

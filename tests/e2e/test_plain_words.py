@@ -6,7 +6,7 @@ import shlex
 
 from harness import config, sine
 from harness.case import E2ECase
-from harness.program import BGI_ERROR, NO_DISPLAY
+from harness.program import BGI_ERROR, NO_DISPLAY, PROMPT
 
 
 class PlainWordsTest(E2ECase):
@@ -26,9 +26,6 @@ class PlainWordsTest(E2ECase):
             ("a folder", binary, "desktop", "folder", 5,
              "Runtime error 005 at 0000:04A7.", "lumatrel: folder: Is a directory"),
             ("no display", binary, None, "sine.bin", 1, BGI_ERROR, NO_DISPLAY),
-            # The terminal, the file and the window's connection need more than five.
-            ("descriptors exhausted", f"sh -c 'ulimit -n 5; exec {binary}'", "desktop", "sine.bin",
-             1, BGI_ERROR, "lumatrel: cannot open a window: too many open files"),
         )
         for case, command, display, name, code, report, words in cases:
             with self.subTest(case):
@@ -39,6 +36,26 @@ class PlainWordsTest(E2ECase):
                 self.assert_terminal_restored(run)
                 self.assert_user_screen(run, report, words)
                 run.end()
+
+    def test_descriptors_exhausted_at_the_window(self):
+        # A limit low enough that the window cannot open, from the lowest that still lets the
+        # terminal open (what the program holds before the prompt may change) up.
+        binary = shlex.quote(str(config.BINARY))
+        for limit in range(5, 12):
+            run = self.start(command=f"sh -c 'ulimit -n {limit}; exec {binary}'", stdout_file=False)
+            prompt = run.wait_for_text(
+                lambda lines: any(l.startswith(PROMPT) or "no controlling terminal" in l
+                                  for l in lines))
+            if prompt is None or not any(l.startswith(PROMPT) for l in prompt):
+                run.end()
+                continue
+            self.enter_name(run, "sine.bin")
+            self.assert_exit(run, 1)
+            self.assert_terminal_restored(run)
+            self.assert_user_screen(run, BGI_ERROR,
+                                    "lumatrel: cannot open a window: too many open files")
+            return
+        self.fail("no limit from 5 to 11 descriptors lets the terminal open and not the window")
 
     def test_a_failed_write_of_help_or_version_is_told(self):
         binary = shlex.quote(str(config.BINARY))

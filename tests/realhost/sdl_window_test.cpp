@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/realhost/x11_cover.h"
 #include "tests/realhost/x11_window_id.h"
 
 namespace platform {
@@ -345,6 +346,23 @@ TEST_F(SdlWindowTest, ExposedWindowShowsTheLastFrameAgain) {
   ASSERT_EQ(std::system(("xdotool windowunmap --sync " + id_).c_str()), 0);
   ASSERT_EQ(std::system(("xdotool windowmap --sync " + id_).c_str()), 0);
   EXPECT_EQ(WaitForPicture(fb), "");
+}
+
+// What the window is sent only while it can be seen: not while unmapped, nor while another
+// window covers the whole of it; seen again once mapped or uncovered.
+TEST_F(SdlWindowTest, SeenOnlyWhileMappedAndNotWhollyCovered) {
+  ASSERT_TRUE(PumpUntil([&] { return window_.Seen(); }));
+  ASSERT_EQ(std::system(("xdotool windowunmap --sync " + id_).c_str()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !window_.Seen(); })) << "unmapped";
+  ASSERT_EQ(std::system(("xdotool windowmap --sync " + id_).c_str()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return window_.Seen(); })) << "mapped again";
+
+  {
+    testing_support::ScreenCover cover;
+    ASSERT_TRUE(cover.ok());
+    EXPECT_TRUE(PumpUntil([&] { return !window_.Seen(); })) << "covered by another window";
+  }
+  EXPECT_TRUE(PumpUntil([&] { return window_.Seen(); })) << "uncovered";
 }
 
 class SdlWindowResizeTest : public SdlWindowTest,

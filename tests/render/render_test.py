@@ -377,6 +377,8 @@ class RenderTest(unittest.TestCase):
             f.write(b"what was there")
         with open(os.path.join(self.work, "bad.keys"), "w") as f:
             f.write("1:P\n2:Nokey\n")
+        with open(os.path.join(self.work, "same.mkv"), "wb") as f:
+            f.write(self.data)
         cases = [
             # (arguments before FILE, FILE, exit status, what the line says, on)
             (["--render", "/nonexistent/dir/out.mp4"], self.name, 1, "cannot write", "stderr"),
@@ -392,6 +394,7 @@ class RenderTest(unittest.TestCase):
             (["--render", "out.mp4", "--pace", "full"], self.name, 64, "full", "stderr"),
             (["--render", self.name], self.name, 64, "not a container", "stderr"),
             (["--render", "short.bin.mkv"], "short.bin.mkv", 2, "Runtime error 002", "stdout"),
+            (["--render", "same.mkv"], "same.mkv", 64, "is FILE itself", "stderr"),
             (["--fps", "30"], self.name, 64, "goes with --render", "stderr"),
         ]
         if os.geteuid() != 0:  # root writes anywhere
@@ -410,7 +413,7 @@ class RenderTest(unittest.TestCase):
         with open(os.path.join(self.work, "keep.mp4"), "rb") as f:
             self.assertEqual(f.read(), b"what was there")
         self.assertEqual(sorted(f for f in os.listdir(self.work) if not os.path.isdir(
-            os.path.join(self.work, f))), ["bad.keys", "keep.mp4", self.name])
+            os.path.join(self.work, f))), ["bad.keys", "keep.mp4", "same.mkv", self.name])
 
 
 if __name__ == "__main__":

@@ -181,6 +181,11 @@ async function visit(browser, url, size) {
   await clickCentre(page, '#again');
   await until(page, (p) => lumatrel.ended === null && lumatrel.screen().lines[10] === p, PROMPT);
   check('Run again: a fresh prompt', true);
+
+  if (!(await shown(page, '#keypad'))) await clickCentre(page, '#show-keypad');
+  await clickCentre(page, '#keypad button[data-key="Enter"]');
+  await until(page, () => lumatrel.graphicsShown());
+  check('the key pad\'s Enter ends the (empty) name: the run starts', true);
   await page.close();
 }
 
@@ -259,7 +264,7 @@ try {
 
   console.log('case: a hidden tab draws nothing; the program runs on; on its return the picture is current');
   {
-    const passes = 6000;
+    const passes = 24000;  // 3 s: time to hide the tab with the run going on, on a slow machine too
     const page = await openPage(browser, url, `passes=${passes}&pace=8000`);
     await drop(page, [FILES[3]]);
     await until(page, (n) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${n}`), FILES[3].name);

@@ -12,7 +12,9 @@
 namespace platform {
 
 namespace {
-constexpr int64_t kStripEveryNs = 100'000'000;  // the clock's tenths
+// Each change of the page's text costs the page a layout: while the position moves, four a
+// second (a seek, a key or a wait shows at once).
+constexpr int64_t kStripEveryNs = 250'000'000;
 constexpr int64_t kNoteNs = 6'000'000'000;
 }  // namespace
 

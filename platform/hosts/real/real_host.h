@@ -120,8 +120,7 @@ class RealHost final : public Host {
   void TakeDrop(const std::string& path);
 
   SdlWindow window_;
-  WindowConnection connection_;   // the window's, for the waits
-  bool terminal_closed_ = false;  // hung up: no more waits on it
+  WindowConnection connection_;  // the window's, for the waits
   DesktopStrip strip_{window_};
   bool loop_started_ = false;  // the acquisition loop has begun: the prompt is over
   TextView text_view_;

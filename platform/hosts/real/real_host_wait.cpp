@@ -34,15 +34,16 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   Deadline d{deadline_ns};
   if (ScreenChanged && window_.Seen()) d.NotAfter(frames_.next_ns() + frame_slack_ns);
   d.NotAfter(sound_.IdleDeadlineNs(now));
-  if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0) d.NotAfter(esc);
   // The strip's clock (a stream's time) or a note that goes.
   if (window_.IsOpen()) d.NotAfter(strip_.WakeNs());
-  // A full keyboard buffer leaves the terminal's bytes where they are: no wait on them then.
+  // A full keyboard buffer leaves the terminal's bytes where they are (a lone Esc too): no wait
+  // on them then, or the wait would end at once, again and again.
   const bool room = KeyBufferHasRoom();
+  if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0 && room) d.NotAfter(esc);
   if (terminal_->TypingAhead() && room) d.NotAfter(now);
 
   WaitSources sources;
-  sources.terminal_fd = room && !terminal_closed_ ? TerminalFd() : -1;
+  sources.terminal_fd = room ? TerminalFd() : -1;
   sources.data_fd = data_fd;
   Woken woken;
   if (window_.IsOpen()) {
@@ -79,7 +80,10 @@ void RealHost::TakeEvents(const Woken& woken) {
   if (woken.window && window_.IsOpen() && !window_.Pump(0, OnWindowKey, this)) {
     ProgramEnd(255, Ending::kBreak);
   }
-  if (woken.terminal_closed) terminal_closed_ = true;
+  // The terminal hung up with no SIGHUP for us (the program a job of its own, not in the
+  // foreground): no key can come from it again, and the user is gone. It ends as the hang-up
+  // signal ends it, rather than waiting for ever.
+  if (woken.terminal_closed) ProgramEnd(255, Ending::kBreak);
   // Back from a stop, or resized: the terminal may show anything now.
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();

@@ -157,6 +157,9 @@ bool SdlWindow::OpenHeld() {
 }
 
 void SdlWindow::Close() {
+  if (!video_started_) return;
+  // The libraries' farewells, like their greetings, stay off the terminal, which is still raw.
+  HeldStandardError held;
   full_screen_.Detach();
   UnwatchX11Window();
   UnwatchX11Visibility();

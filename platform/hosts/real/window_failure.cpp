@@ -16,15 +16,22 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// A connection needs a descriptor or two; the library's own report never says that was the cause.
+// Opening a window takes several descriptors at once (the connection, the library's own pipes
+// and files), and the library's own report never says that was the cause: with fewer than this
+// many free, that was it.
+constexpr int kWindowDescriptors = 8;
+
 bool DescriptorsExhausted(int error_at_failure) {
   if (error_at_failure == EMFILE || error_at_failure == ENFILE) return true;
-  int spare[2] = {fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0), -1};
-  if (spare[0] >= 0) spare[1] = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  const bool exhausted = spare[1] < 0 && (errno == EMFILE || errno == ENFILE);
-  for (int fd : spare) {
-    if (fd >= 0) close(fd);
+  int spare[kWindowDescriptors];
+  int taken = 0;
+  while (taken < kWindowDescriptors) {
+    const int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) break;
+    spare[taken++] = fd;
   }
+  const bool exhausted = taken < kWindowDescriptors && (errno == EMFILE || errno == ENFILE);
+  for (int i = 0; i < taken; ++i) close(spare[i]);
   return exhausted;
 }
 

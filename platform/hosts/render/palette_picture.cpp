@@ -34,12 +34,19 @@ PalettePicture::PalettePicture(int scale, Planes planes, int chroma_shift)
 
 void PalettePicture::Paint(const Framebuffer& screen, bool all, uint8_t* const planes[3],
                            const int linesizes[3]) const {
+  std::array<uint8_t, kBands> bands{};
+  for (int band = 0; band < kBands; ++band) bands[band] = all || screen.BandDrawn(band);
+  Paint(screen, bands, planes, linesizes);
+}
+
+void PalettePicture::Paint(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands,
+                           uint8_t* const planes[3], const int linesizes[3]) const {
   if (planes_ == Planes::kBgr0) {
-    PaintPlane(screen, all, 0, bgr0_, planes[0], linesizes[0]);
+    PaintPlane(screen, bands, 0, bgr0_, planes[0], linesizes[0]);
     return;
   }
   for (int p = 0; p < 3; ++p) {
-    PaintPlane(screen, all, shift_[p], lut_[p], planes[p], linesizes[p]);
+    PaintPlane(screen, bands, shift_[p], lut_[p], planes[p], linesizes[p]);
   }
 }
 
@@ -61,14 +68,14 @@ void Widen(const uint8_t* src, const std::array<Pixel, 16>& lut, Pixel* out, int
 // A plane sample covers scale >> shift screen pixels across (a whole number: the colour planes
 // are halved only at an even scale) and as many rows down.
 template <typename Pixel>
-void PalettePicture::PaintPlane(const Framebuffer& screen, bool all, int shift,
-                                const std::array<Pixel, 16>& lut, uint8_t* plane,
+void PalettePicture::PaintPlane(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands,
+                                int shift, const std::array<Pixel, 16>& lut, uint8_t* plane,
                                 int linesize) const {
   const int k = scale_ >> shift;
   const int h = height() >> shift;
   const size_t row_bytes = static_cast<size_t>(kScreenWidth) * k * sizeof(Pixel);
   for (int sy = 0; sy < kScreenHeight; ++sy) {
-    if (!all && !screen.RowMarked(sy)) continue;
+    if (!bands[static_cast<size_t>(sy >> kBandShift)]) continue;
     const int y = sy * k;
     if (y >= h) break;
     uint8_t* row = plane + static_cast<std::ptrdiff_t>(y) * linesize;

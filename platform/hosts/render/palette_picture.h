@@ -23,13 +23,16 @@ class PalettePicture {
   // Paints the rows of `screen` whose bands are marked (every row when `all`) into the planes.
   void Paint(const Framebuffer& screen, bool all, uint8_t* const planes[3],
              const int linesizes[3]) const;
+  // The same for the bands whose entry in `bands` (kBands of them) is not 0.
+  void Paint(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands,
+             uint8_t* const planes[3], const int linesizes[3]) const;
   // The value plane p holds for palette colour c (YUV).
   uint8_t Value(int p, int c) const { return lut_[p][c & 15]; }
 
  private:
   template <typename Pixel>
-  void PaintPlane(const Framebuffer& screen, bool all, int shift, const std::array<Pixel, 16>& lut,
-                  uint8_t* plane, int linesize) const;
+  void PaintPlane(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands, int shift,
+                  const std::array<Pixel, 16>& lut, uint8_t* plane, int linesize) const;
 
   int scale_;
   Planes planes_;

@@ -10,8 +10,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/hosts/render/palette_picture.h"
@@ -55,24 +60,57 @@ struct VideoWriter::Codecs {
   AVCodecContext* audio = nullptr;
   AVStream* video_stream = nullptr;
   AVStream* audio_stream = nullptr;
-  AVFrame* picture = nullptr;
+  // Two pictures: the loop lays the next while the encoder takes the last.
+  std::array<AVFrame*, 2> pictures{};
+  std::array<std::array<uint8_t, kBands>, 2> unpainted{};  // bands drawn since each was laid
+  std::array<bool, 2> busy{};                              // handed to the encoder, not yet taken
+  int next_picture = 0;
   AVFrame* sound = nullptr;
   AVPacket* packet = nullptr;
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
   std::optional<PalettePicture> palette;
-  bool painted = false;  // the picture holds a whole screen
   bool header_written = false;
+
+  // The encoder's own thread, so the program runs on while a frame is encoded. It takes tasks in
+  // order; the first failure is kept and the tasks after it are dropped.
+  struct Task {
+    enum class Kind { kFrame, kSound, kFinish, kQuit } kind;
+    int picture = 0;
+    std::vector<uint8_t> samples;
+  };
+  std::thread worker;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<Task> tasks;
+  bool failed = false;
+  std::string failure;
+
+  void Post(Task task) {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      tasks.push_back(std::move(task));
+    }
+    changed.notify_all();
+  }
+  void Work();
+  bool Do(Task& task, std::string* why);
+  bool EncodeSound(const uint8_t* samples, size_t n, std::string* why);
+  bool FinishFile(std::string* why);
   int64_t sound_pts = 0;
   int audio_frame_size = 0;
   std::string description;
 
   ~Codecs() {
+    if (worker.joinable()) {
+      Post({Task::Kind::kQuit, 0, {}});
+      worker.join();
+    }
     if (format && format->pb && !(format->oformat->flags & AVFMT_NOFILE)) avio_closep(&format->pb);
     avformat_free_context(format);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
-    av_frame_free(&picture);
+    for (AVFrame*& picture : pictures) av_frame_free(&picture);
     av_frame_free(&sound);
     av_packet_free(&packet);
     swr_free(&resampler);
@@ -147,6 +185,10 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "16", 0);
     av_dict_set(&options, "x264-params", "cabac=1", 0);
+    // Six frame threads at most: x264's own choice here (1.5 a core, 22 on 15 cores) kept most
+    // of them waiting on each other, and a minute took 9-11 s where six take 3.
+    const unsigned cores = std::thread::hardware_concurrency();
+    video->thread_count = static_cast<int>(std::clamp(cores, 1u, 6u));
     summary = chroma_shift ? "H.264 yuv420p crf 16" : "H.264 yuv444p crf 16";
   } else if (name == "libvpx-vp9") {
     av_dict_set(&options, "crf", "20", 0);
@@ -166,13 +208,16 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
   if (error < 0) return Fail(why, "stream setup failed", error);
   video_stream->time_base = video->time_base;
   video_stream->avg_frame_rate = video->framerate;
-  picture = av_frame_alloc();
-  if (!picture) return Fail(why, "no memory", AVERROR(ENOMEM));
-  picture->format = video->pix_fmt;
-  picture->width = video->width;
-  picture->height = video->height;
-  error = av_frame_get_buffer(picture, 0);
-  if (error < 0) return Fail(why, "no memory for the picture", error);
+  for (AVFrame*& picture : pictures) {
+    picture = av_frame_alloc();
+    if (!picture) return Fail(why, "no memory", AVERROR(ENOMEM));
+    picture->format = video->pix_fmt;
+    picture->width = video->width;
+    picture->height = video->height;
+    error = av_frame_get_buffer(picture, 0);
+    if (error < 0) return Fail(why, "no memory for the picture", error);
+  }
+  for (auto& bands : unpainted) bands.fill(1);  // each is laid whole the first time
   description = summary;
   return true;
 }
@@ -275,54 +320,133 @@ bool VideoWriter::Open(const std::string& path, const VideoSettings& settings, s
   av_dict_free(&options);
   if (error < 0) return Fail(why, "cannot write " + path, error);
   c_->header_written = true;
+  c_->worker = std::thread([this] { c_->Work(); });
   return true;
 }
 
 bool VideoWriter::Frame(int64_t n, Framebuffer& screen, std::string* why) {
-  int error = av_frame_make_writable(c_->picture);
-  if (error < 0) return Fail(why, "no memory for the picture", error);
-  c_->palette->Paint(screen, !c_->painted, c_->picture->data, c_->picture->linesize);
-  c_->painted = true;
+  Codecs& c = *c_;
+  const int p = c.next_picture;
+  c.next_picture ^= 1;
+  {
+    std::unique_lock<std::mutex> hold(c.lock);
+    c.changed.wait(hold, [&] { return !c.busy[p] || c.failed; });
+    if (c.failed) {
+      *why = c.failure;
+      return false;
+    }
+  }
+  for (int band = 0; band < kBands; ++band) {
+    if (!screen.BandDrawn(band)) continue;
+    c.unpainted[0][band] = 1;
+    c.unpainted[1][band] = 1;
+  }
   screen.ClearMarks();
-  c_->picture->pts = n;
-  return c_->Send(c_->video, c_->video_stream, c_->picture, why);
+  // The encoder keeps no hold on a picture it has taken; this only makes sure.
+  const int error = av_frame_make_writable(c.pictures[p]);
+  if (error < 0) return Fail(why, "no memory for the picture", error);
+  c.palette->Paint(screen, c.unpainted[p], c.pictures[p]->data, c.pictures[p]->linesize);
+  c.unpainted[p].fill(0);
+  c.pictures[p]->pts = n;
+  {
+    std::lock_guard<std::mutex> hold(c.lock);
+    c.busy[p] = true;
+  }
+  c.Post({Codecs::Task::Kind::kFrame, p, {}});
+  return true;
 }
 
 bool VideoWriter::Sound(const uint8_t* samples, size_t n, std::string* why) {
-  const int count = static_cast<int>(n);
-  const int room = swr_get_out_samples(c_->resampler, count);
-  std::vector<uint8_t> converted(
-      static_cast<size_t>(room) *
-      static_cast<size_t>(av_get_bytes_per_sample(c_->audio->sample_fmt)));
-  uint8_t* out[1] = {converted.data()};
-  const uint8_t* in[1] = {samples};
-  const int got = swr_convert(c_->resampler, out, room, in, count);
-  if (got < 0) return Fail(why, "sound conversion failed", got);
-  if (got > 0 && av_audio_fifo_write(c_->fifo, reinterpret_cast<void**>(out), got) < got) {
-    return Fail(why, "no memory for the sound", AVERROR(ENOMEM));
+  {
+    std::lock_guard<std::mutex> hold(c_->lock);
+    if (c_->failed) {
+      *why = c_->failure;
+      return false;
+    }
   }
-  return c_->SendSound(false, why);
+  c_->Post({Codecs::Task::Kind::kSound, 0, std::vector<uint8_t>(samples, samples + n)});
+  return true;
 }
 
 bool VideoWriter::Finish(std::string* why) {
-  if (!c_->header_written) return true;
-  // What the resampler still holds, then the encoders' ends.
-  const int room = swr_get_out_samples(c_->resampler, 0);
-  if (room > 0) {
-    std::vector<uint8_t> converted(
-        static_cast<size_t>(room) *
-        static_cast<size_t>(av_get_bytes_per_sample(c_->audio->sample_fmt)));
-    uint8_t* out[1] = {converted.data()};
-    const int got = swr_convert(c_->resampler, out, room, nullptr, 0);
-    if (got > 0) av_audio_fifo_write(c_->fifo, reinterpret_cast<void**>(out), got);
+  if (!c_->worker.joinable()) return true;
+  c_->Post({Codecs::Task::Kind::kFinish, 0, {}});
+  c_->worker.join();
+  if (c_->failed) *why = c_->failure;
+  return !c_->failed;
+}
+
+void VideoWriter::Codecs::Work() {
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return !tasks.empty(); });
+      task = std::move(tasks.front());
+      tasks.pop_front();
+    }
+    std::string why;
+    const bool skip = failed;  // written by this thread only
+    const bool ok = skip || task.kind == Task::Kind::kQuit || Do(task, &why);
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      if (task.kind == Task::Kind::kFrame) busy[task.picture] = false;
+      if (!ok) {
+        failed = true;
+        failure = why;
+      }
+    }
+    changed.notify_all();
+    if (task.kind == Task::Kind::kFinish || task.kind == Task::Kind::kQuit) return;
   }
-  if (!c_->SendSound(true, why)) return false;
-  if (!c_->Send(c_->video, c_->video_stream, nullptr, why)) return false;
-  if (!c_->Send(c_->audio, c_->audio_stream, nullptr, why)) return false;
-  const int error = av_write_trailer(c_->format);
-  c_->header_written = false;
+}
+
+bool VideoWriter::Codecs::Do(Task& task, std::string* why) {
+  switch (task.kind) {
+    case Task::Kind::kFrame:
+      return Send(video, video_stream, pictures[task.picture], why);
+    case Task::Kind::kSound:
+      return EncodeSound(task.samples.data(), task.samples.size(), why);
+    case Task::Kind::kFinish:
+      return FinishFile(why);
+    case Task::Kind::kQuit:
+      return true;
+  }
+  return true;
+}
+
+bool VideoWriter::Codecs::EncodeSound(const uint8_t* samples, size_t n, std::string* why) {
+  const int count = static_cast<int>(n);
+  const int room = swr_get_out_samples(resampler, count);
+  std::vector<uint8_t> converted(static_cast<size_t>(room) *
+                                 static_cast<size_t>(av_get_bytes_per_sample(audio->sample_fmt)));
+  uint8_t* out[1] = {converted.data()};
+  const uint8_t* in[1] = {samples};
+  const int got = swr_convert(resampler, out, room, in, count);
+  if (got < 0) return Fail(why, "sound conversion failed", got);
+  if (got > 0 && av_audio_fifo_write(fifo, reinterpret_cast<void**>(out), got) < got) {
+    return Fail(why, "no memory for the sound", AVERROR(ENOMEM));
+  }
+  return SendSound(false, why);
+}
+
+bool VideoWriter::Codecs::FinishFile(std::string* why) {
+  // What the resampler still holds, then the encoders' ends.
+  const int room = swr_get_out_samples(resampler, 0);
+  if (room > 0) {
+    std::vector<uint8_t> converted(static_cast<size_t>(room) *
+                                   static_cast<size_t>(av_get_bytes_per_sample(audio->sample_fmt)));
+    uint8_t* out[1] = {converted.data()};
+    const int got = swr_convert(resampler, out, room, nullptr, 0);
+    if (got > 0) av_audio_fifo_write(fifo, reinterpret_cast<void**>(out), got);
+  }
+  if (!SendSound(true, why)) return false;
+  if (!Send(video, video_stream, nullptr, why)) return false;
+  if (!Send(audio, audio_stream, nullptr, why)) return false;
+  const int error = av_write_trailer(format);
+  header_written = false;
   if (error < 0) return Fail(why, "cannot finish the file", error);
-  const int closed = avio_closep(&c_->format->pb);
+  const int closed = avio_closep(&format->pb);
   if (closed < 0) return Fail(why, "cannot finish the file", closed);
   return true;
 }

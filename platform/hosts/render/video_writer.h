@@ -2,6 +2,8 @@
 // (libavformat, libavcodec, libswresample). The picture comes as the palette screen and is laid
 // into the encoder's planes directly (palette_picture.h); the sound comes unsigned 8-bit at the
 // pace's rate and is converted (and resampled where the codec needs its own rate) on the way.
+// The encoding runs on a thread of its own, a frame behind: the program draws the next frame
+// meanwhile. A failure there is reported by the next call.
 #pragma once
 
 #include <cstdint>
