@@ -514,6 +514,8 @@ TEST_F(SdlWindowTest, WindowManagerCloseRequestEndsPump) {
       "client_type=d.intern_atom(\"WM_PROTOCOLS\"), data=data))\n"
       "d.flush()\n' " +
       id_;
+  // As a window manager does, to a window on the screen: mapped and seen first.
+  ASSERT_TRUE(PumpUntil([&] { return window_.Seen(); })) << "the window never came on screen";
   ASSERT_EQ(std::system(send_delete.c_str()), 0);
   bool open = true;
   for (int i = 0; i < 150 && open; ++i) open = window_.Pump(20, RecordKey, &keys_);
