@@ -107,6 +107,9 @@ round() {  # suites...
 
 echo "== ${#suites[@]} suites side by side (logs in $logs)"
 round "${suites[@]}"
+# The sound against a real server, in real time, with the machine to itself.
+echo "== then alone: $(tests/e2e/run.sh --alone)"
+round "sound server|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-alone tests/e2e/run.sh $(tests/e2e/run.sh --alone)"
 
 echo "== summary"
 printf '  %s\n' "${summary[@]}"

@@ -12,17 +12,24 @@ presenting="test_desktop test_small_window test_replay_picture test_live_pipe te
 # The slowest modules (they build, install or package the program, or play sound for seconds),
 # dealt out first.
 slow="test_fresh_clone test_package test_install test_sound_server test_sound test_pace"
-# --presenting: those tests. --shards N: every module, in N lists of about equal time, one a
-# line, for suites side by side (scripts/run-tests.sh).
+# The modules that measure sound against a real sound server in real time: they run alone, after
+# the others, so that no suite beside them takes the cores their threads wait for.
+alone="test_sound_server"
+# --presenting: those tests. --alone: the modules run alone. --shards N: every other module, in N
+# lists of about equal time, one a line, for suites side by side (scripts/run-tests.sh).
 case "${1:-}" in
   --presenting)
     echo $presenting
+    exit 0 ;;
+  --alone)
+    echo $alone
     exit 0 ;;
   --shards)
     n=${2:-1}
     declare -a lists
     i=0
-    for m in $slow $(cd tests/e2e && ls test_*.py | sed 's/\.py$//' | grep -vxF -f <(printf '%s\n' $slow)); do
+    for m in $(printf '%s\n' $slow | grep -vxF -f <(printf '%s\n' $alone)) \
+      $(cd tests/e2e && ls test_*.py | sed 's/\.py$//' | grep -vxF -f <(printf '%s\n' $slow $alone)); do
       lists[$((i % n))]+="$m "
       i=$((i + 1))
     done
