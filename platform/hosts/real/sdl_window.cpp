@@ -410,6 +410,9 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && dragging_) {
+          // Where the button is let go is where the drag ends, whatever motion came before it:
+          // the motion events are only taken from the press on, and a quick drag's may be gone.
+          TakePointer(event.button.x, event.button.y, true);
           dragging_ = false;
           TakeInputEvents();
         }
