@@ -119,10 +119,13 @@ class LiveInputCase(E2ECase):
             d.close()
 
     def assert_sine_shown(self, seconds, what, share=0.9):
-        """Screenshots over `seconds`: at least `share` of them show a whole sweep of the sine."""
+        """Screenshots over `seconds`: at least `share` of them show a whole sweep of the sine.
+        On a busy machine a screenshot takes longer: then over up to twice the time, until there
+        are enough of them to judge by."""
         good, bad = 0, []
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        start = time.monotonic()
+        end, latest = start + seconds, start + 2 * seconds
+        while time.monotonic() < end or (good + len(bad) <= 10 and time.monotonic() < latest):
             image = self.shot(self.wid, what)
             if sine_mismatches(self.picture_of(image)):
                 bad.append(image)
