@@ -49,15 +49,21 @@ def mismatches(image, png):
             f"got, want) {first}"] if wrong else []
 
 
+def short_file_paused_at_its_end(case):
+    """short.bin in the test's folder, and the replay tool's PNG of it: the top panel off (T at
+    pass 1), paused (P at pass 30000) once the data has run out."""
+    case.data_file("short.bin", sine.samples(3000, 37))
+    png_path = os.path.join(case.work, "replay.png")
+    subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
+                    "--key", "1:T", "--key", "30000:P", "--passes", "60000",
+                    "--png", png_path], cwd=case.work, check=True,
+                   stdout=subprocess.DEVNULL, timeout=config.WAIT)
+    return read_png(png_path)
+
+
 class ReplayPictureTest(E2ECase):
     def test_window_equals_the_replay_png(self):
-        self.data_file("short.bin", sine.samples(3000, 37))
-        png_path = os.path.join(self.work, "replay.png")
-        subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
-                        "--key", "1:T", "--key", "30000:P", "--passes", "60000",
-                        "--png", png_path], cwd=self.work, check=True,
-                       stdout=subprocess.DEVNULL, timeout=config.WAIT)
-        png = read_png(png_path)
+        png = short_file_paused_at_its_end(self)
 
         # Flat out, and paused only once the data has run out: a loaded machine must not catch
         # the trace still in the file.

@@ -6,16 +6,15 @@ the strip in full screen and hidden with Shift+F11."""
 
 import os
 import shlex
-import subprocess
 import time
 
 import procfs
 
 from harness import config, processes, sine, strip, window
 from harness.case import E2ECase
-from harness.image import Picture, read_png
+from harness.image import Picture
 from harness.program import PROMPT
-from test_replay_picture import mismatches as replay_mismatches
+from test_replay_picture import mismatches as replay_mismatches, short_file_paused_at_its_end
 
 BLOCK = 128
 
@@ -169,13 +168,8 @@ class StripOnAStreamTest(StripCase):
 
 class SavedPictureTest(StripCase):
     def test_shift_f12_saves_the_replay_tools_png(self):
-        self.data_file("short.bin", sine.samples(3000, 37))
+        png = short_file_paused_at_its_end(self)
         png_path = os.path.join(self.work, "replay.png")
-        subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
-                        "--key", "1:T", "--key", "30000:P", "--passes", "60000",
-                        "--png", png_path], cwd=self.work, check=True,
-                       stdout=subprocess.DEVNULL, timeout=config.WAIT)
-        png = read_png(png_path)
         start_folder = os.path.join(self.work, "start")
         os.mkdir(start_folder)
         os.rename(os.path.join(self.work, "short.bin"), os.path.join(start_folder, "short.bin"))

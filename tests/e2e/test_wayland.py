@@ -7,7 +7,6 @@ terminal clean without libdecor's plugin; a crash of SDL's Wayland start told in
 import os
 import shlex
 import signal
-import subprocess
 import time
 
 import procfs
@@ -15,7 +14,7 @@ import test_replay_picture as replay_picture
 
 from harness import config, layout, processes, sine, strip
 from harness.case import E2ECase
-from harness.image import Picture, read_png
+from harness.image import Picture
 from harness.program import INTRO, SHELL_SCREEN
 from harness.weston import Weston
 
@@ -94,13 +93,7 @@ class WaylandCase(E2ECase):
 
 class WaylandWindowTest(WaylandCase):
     def test_picture_keys_and_full_screen(self):
-        self.data_file("short.bin", sine.samples(3000, 37))
-        png_path = os.path.join(self.work, "replay.png")
-        subprocess.run([str(config.BUILD / "lumatrel-replay"), "--line", "short.bin",
-                        "--key", "1:T", "--key", "30000:P", "--passes", "60000",
-                        "--png", png_path], cwd=self.work, check=True,
-                       stdout=subprocess.DEVNULL, timeout=config.WAIT)
-        png = read_png(png_path)
+        png = replay_picture.short_file_paused_at_its_end(self)
 
         run = self.start_on_wayland(command=f"{shlex.quote(str(config.BINARY))} --pace full")
         self.wait_prompt(run)
