@@ -98,6 +98,76 @@ TEST(ChangedRows, EveryOtherRowIsTheMostRuns) {
   EXPECT_EQ(c.rows, kScreenHeight / 2);
 }
 
+// Each row takes every column; a row costs as many screen pixels as its run sends in vain, and
+// one more rectangle costs run_cost.
+TEST(ChangedRows, ARowFarFromTheRunAboveStartsARunOfItsOwn) {
+  struct Case {
+    std::vector<std::pair<int, int>> spans;  // (left, right) of rows 10, 11, ...
+    int run_cost;
+    std::string runs;
+  };
+  for (const Case& c : std::vector<Case>{
+           // the trace's segment beside the X-Y dots: a box between them sends 1230 in vain
+           {{{0, 10}, {600, 640}}, 256, "10-11 11-12"},
+           {{{0, 10}, {600, 640}}, kJoinAlways, "10-12"},
+           {{{0, 10}, {600, 640}}, 1230, "10-12"},
+           {{{0, 10}, {600, 640}}, 1229, "10-11 11-12"},
+           // a steep line: neighbouring rows overlap, one run
+           {{{100, 200}, {110, 210}, {120, 220}}, 256, "10-13"},
+           // rows of the same columns send nothing in vain: one run at any cost
+           {{{100, 200}, {100, 200}, {100, 200}}, 0, "10-13"},
+           // a shallow diagonal: each row on past the last
+           {{{0, 100}, {100, 200}, {200, 300}}, 64, "10-11 11-12 12-13"},
+       }) {
+    Framebuffer shown;
+    Framebuffer fb = shown;
+    int y = 10;
+    for (auto [left, right] : c.spans) {
+      fb.Row(y)[left] = 9;
+      fb.Row(y)[right - 1] = 9;
+      fb.MarkRow(y++);
+    }
+    ChangedRows changed;
+    TakeChangedRows(fb, shown, changed, c.run_cost);
+    EXPECT_EQ(Runs(changed), c.runs) << "run cost " << c.run_cost;
+  }
+}
+
+// Split or joined, the runs hold every changed pixel, and only once.
+TEST(ChangedRows, RunsHoldEveryChangeWhateverTheyCost) {
+  for (int run_cost : {0, 64, 256, kJoinAlways}) {
+    Framebuffer shown;
+    Framebuffer fb = shown;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const int x = static_cast<int>((seed >> 8) % kScreenWidth);
+      const int y = static_cast<int>((seed >> 20) % kScreenHeight);
+      fb.Row(y)[x] = static_cast<uint8_t>(1 + i % 15);
+      fb.MarkRow(y);
+    }
+    const Framebuffer before = shown;
+    ChangedRows changed;
+    TakeChangedRows(fb, shown, changed, run_cost);
+    std::vector<int> held(kScreenWidth * kScreenHeight, 0);
+    for (int i = 0; i < changed.count; ++i) {
+      const RowRun& r = changed.runs[i];
+      if (i > 0) {
+        EXPECT_LE(changed.runs[i - 1].end, r.first) << "runs in order, apart";
+      }
+      for (int yy = r.first; yy < r.end; ++yy) {
+        for (int xx = r.left; xx < r.right; ++xx) ++held[yy * kScreenWidth + xx];
+      }
+    }
+    for (int p = 0; p < kScreenWidth * kScreenHeight; ++p) {
+      if (fb.pixels[p] != before.pixels[p]) {
+        ASSERT_EQ(held[p], 1) << "pixel " << p % kScreenWidth << "," << p / kScreenWidth
+                              << " at run cost " << run_cost;
+      }
+    }
+  }
+}
+
 struct RendererCase {
   const char* gl_renderer;
   bool software;

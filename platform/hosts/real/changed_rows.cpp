@@ -17,9 +17,17 @@ void DifferingColumns(const uint8_t* now, const uint8_t* was, int* a, int* b) {
   *b = right;
 }
 
+bool Joins(const RowRun& run, int left, int right, int run_cost) {
+  const int rows = run.end - run.first;
+  const int joined = (rows + 1) * (std::max(run.right, right) - std::min(run.left, left));
+  const int apart = rows * (run.right - run.left) + (right - left);
+  return joined - apart <= run_cost;
+}
+
 }  // namespace
 
-void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed) {
+void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed,
+                     int run_cost) {
   changed.count = 0;
   changed.rows = 0;
   for (int band = 0; band < kBands; ++band) {
@@ -33,7 +41,8 @@ void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& cha
       DifferingColumns(now, was, &left, &right);
       std::memcpy(was, now, kScreenWidth);
       ++changed.rows;
-      if (changed.count > 0 && changed.runs[changed.count - 1].end == y) {
+      if (changed.count > 0 && changed.runs[changed.count - 1].end == y &&
+          Joins(changed.runs[changed.count - 1], left, right, run_cost)) {
         RowRun& run = changed.runs[changed.count - 1];
         run.end = y + 1;
         run.left = std::min(run.left, left);

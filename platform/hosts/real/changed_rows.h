@@ -16,15 +16,22 @@ struct RowRun {
   int right = kScreenWidth;
 };
 
-// Adjacent changed rows merged into one run, top to bottom, with the columns that changed in
+// Adjacent changed rows merged into runs, top to bottom, each with the columns that changed in
 // any of its rows.
 struct ChangedRows {
-  std::array<RowRun, kScreenHeight / 2 + 1> runs;  // at most every other row alone
+  std::array<RowRun, kScreenHeight> runs;
   int count = 0;
   int rows = 0;
 };
 
-// Copies every changed row of fb into shown and lists them.
-void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed);
+// Adjacent changed rows always in one run: for a display that takes whole rows.
+inline constexpr int kJoinAlways = kScreenWidth * kScreenHeight;
+
+// Copies every changed row of fb into shown and lists them. A changed row joins the run above it
+// unless the columns the joined run would hold in vain outnumber run_cost: what sending one more
+// rectangle costs the display, in screen pixels (a diagonal trace beside a column of dots would
+// send the whole box between them).
+void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed,
+                     int run_cost = kJoinAlways);
 
 }  // namespace platform

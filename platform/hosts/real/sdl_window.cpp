@@ -180,7 +180,7 @@ void SdlWindow::Present(const Framebuffer& fb) {
     Draw(nullptr);
     return;
   }
-  TakeChangedRows(fb, shown_, changed_);
+  TakeChangedRows(fb, shown_, changed_, RunCost());
   // A frame already on screen stays there (expose and resize draw it again).
   if (changed_.count == 0 && !whole_due_ && !strip_due_) {
     last_ = PresentStats{};
@@ -194,6 +194,16 @@ void SdlWindow::Redraw() {
   whole_due_ = true;
   // Drawn whole once seen again.
   if (Seen()) Draw(nullptr);
+}
+
+// The texture takes whole rows. The window surface is sent rectangle by rectangle: a rectangle
+// costs the display about as much as copying kRectangleCost window pixels more (measured on Xvfb:
+// at 1024, the starting pace's presents send 40-45% fewer pixels than in one box per run of rows,
+// and the X server's CPU falls by a fifth at 1280x960, by a third at 2560x1920).
+int SdlWindow::RunCost() const {
+  constexpr int kRectangleCost = 1024;
+  if (path_ == PresentPath::kTexture || painted_scale_ < 1) return kJoinAlways;
+  return kRectangleCost / (painted_scale_ * painted_scale_);
 }
 
 bool SdlWindow::Seen() const {
@@ -275,6 +285,7 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   painted_ = surface;
   painted_w_ = surface->w;
   painted_h_ = surface->h;
+  painted_scale_ = fit.scale;
   if (!has_frame_ || fit.w == 0 || fit.h == 0) return;
   if (surface->format->BytesPerPixel != 4) {
     DrawConverted(surface);

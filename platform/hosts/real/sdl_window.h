@@ -115,6 +115,7 @@ class SdlWindow {
   void PaintAll(SDL_Surface* surface, const PictureFit& fit);
   void DrawConverted(SDL_Surface* surface);
   PictureFit Fit(int w, int h) const;
+  int RunCost() const;
   void TakePointer(int x, int y, bool drag);
   void TakeInputEvents();
 
@@ -130,6 +131,7 @@ class SdlWindow {
   SDL_Surface* painted_ = nullptr;  // the surface the whole picture was last painted into
   int painted_w_ = -1;
   int painted_h_ = -1;
+  int painted_scale_ = 0;  // of the picture last painted whole (0: shrunk, or none yet)
   bool whole_due_ = true;  // the next draw sends the whole window
   Framebuffer shown_;      // the frame on display, valid once has_frame_ (its marks unused)
   ChangedRows changed_;
