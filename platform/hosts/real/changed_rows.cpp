@@ -1,20 +1,33 @@
 #include "platform/hosts/real/changed_rows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-// The columns a .. b - 1 hold every difference of two rows that differ.
-void DifferingColumns(const uint8_t* now, const uint8_t* was, int* a, int* b) {
+uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether two rows differ, and if so the columns a .. b - 1 that hold every difference: eight
+// columns at a time, from each end (most changed rows change in a few columns).
+bool DifferingColumns(const uint8_t* now, const uint8_t* was, int* a, int* b) {
+  static_assert(kScreenWidth % 8 == 0 && std::endian::native == std::endian::little);
   int left = 0;
-  while (now[left] == was[left]) ++left;
+  uint64_t diff = 0;
+  while (left < kScreenWidth && (diff = Word(now + left) ^ Word(was + left)) == 0) left += 8;
+  if (left == kScreenWidth) return false;
+  *a = left + std::countr_zero(diff) / 8;
   int right = kScreenWidth;
-  while (now[right - 1] == was[right - 1]) --right;
-  *a = left;
-  *b = right;
+  while ((diff = Word(now + right - 8) ^ Word(was + right - 8)) == 0) right -= 8;
+  *b = right - std::countl_zero(diff) / 8;
+  return true;
 }
 
 bool Joins(const RowRun& run, int left, int right, int run_cost) {
@@ -35,10 +48,9 @@ void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& cha
     for (int y = band * kBandRows; y < (band + 1) * kBandRows; ++y) {
       const uint8_t* now = fb.pixels.data() + y * kScreenWidth;
       uint8_t* was = shown.Row(y);
-      if (std::memcmp(now, was, kScreenWidth) == 0) continue;
       int left = 0;
       int right = 0;
-      DifferingColumns(now, was, &left, &right);
+      if (!DifferingColumns(now, was, &left, &right)) continue;
       std::memcpy(was, now, kScreenWidth);
       ++changed.rows;
       if (changed.count > 0 && changed.runs[changed.count - 1].end == y &&
