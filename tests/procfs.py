@@ -49,6 +49,23 @@ def cpu_ns(pid):
     return total
 
 
+def times_run(pid):
+    """How many times any thread of the process has been put on a processor so far (each
+    wake-up is one): the scheduler statistics' third figure, summed."""
+    total = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[2])
+        except OSError:
+            pass
+    return total
+
+
 def memory_kb(pid):
     """{"VmRSS": now, "VmHWM": peak} resident memory in KB."""
     fields = {}

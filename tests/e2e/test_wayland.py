@@ -128,6 +128,55 @@ class WaylandWindowTest(WaylandCase):
         self.assert_exit(run, 0)
         self.assert_terminal_restored(run)
 
+    def test_paused_it_sleeps_and_held_keys_repeat(self):
+        # The one wait takes the compositor's connection too: paused, nothing wakes the program
+        # but an event. Held keys still repeat, though SDL repeats them on a clock of its own
+        # with no event from the compositor for each.
+        run = self.start_on_wayland()
+        start = self.open_wayland_window(run)
+        rows = layout.status_rows(start)
+        four, five = layout.glyphs(rows["nodes"])[0], layout.glyphs(rows["speed"])[0]
+        self.compositor.keys("p")
+        pid = run.pid()
+        time.sleep(1.0)  # the pause begins at the sweep's end
+        before = procfs.times_run(pid)
+        time.sleep(3.0)
+        woken = procfs.times_run(pid) - before
+        self.assertLessEqual(woken, 12, f"paused, the program woke {woken} times in 3 s")
+
+        # Paused, Ctrl+F12 held: the pace the strip shows steps on while the key is down, not
+        # only at its press (weston repeats after 400 ms, 40 times a second).
+        def strip_text():
+            image = self.compositor.screenshot("strip")
+            picture = self.window_picture(image)
+            return image.crop(picture.left, picture.top + 960, 1280, 2 * strip.FIRST_ROW[1]).rgb
+        paused = strip_text()
+        self.compositor.key_down("ctrl+F12")
+        def changed():
+            text = strip_text()
+            return text if text != paused else None
+        pressed = processes.wait_until(changed, 5)
+        self.assertIsNotNone(pressed, "Ctrl+F12 did not change the pace shown in the strip")
+        time.sleep(1.0)
+        held = strip_text()
+        self.compositor.key_up("ctrl+F12")
+        self.assertTrue(held != pressed, "Ctrl+F12 held for a second did not repeat")
+
+        # '+' held ends the pause and adds a node each repeat: 49 nodes become 60 or more (one
+        # press alone makes 50).
+        self.compositor.hold("KP_Add", 2.0)
+
+        def sixty_or_more(picture):
+            nodes = layout.glyphs(layout.status_rows(picture)["nodes"])
+            if len(nodes) == 2 and nodes[0] not in (four, five):
+                return []
+            return ["the nodes are under 60 after '+' was held for 2 s: it did not repeat\n"
+                    + layout.shape_text(layout.status_rows(picture)["nodes"])]
+        self.wait_window_picture(run, "held-plus", sixty_or_more)
+        self.compositor.keys("q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+
     def wait_output(self, run, label, mismatches):
         deadline = time.monotonic() + config.WAIT
         while True:

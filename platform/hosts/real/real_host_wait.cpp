@@ -18,9 +18,18 @@ namespace {
 
 // Events are looked for at least this often while the loop runs flat out.
 constexpr int64_t kLookEveryNs = 1 * kMs;
-// A window system whose connection cannot be waited on (not X11): SDL waits on the window, and
-// the terminal is looked at after each wait, at least this often.
+// A window system whose connection cannot be waited on (neither X11 nor Wayland): SDL waits on
+// the window, and the terminal is looked at after each wait, at least this often.
 constexpr int64_t kWindowOnlyWaitNs = 10 * kMs;
+
+// SDL repeats a held key itself on Wayland: while one is held it is pumped at least this often.
+constexpr int64_t kHeldKeyLookNs = 10 * kMs;
+
+bool AnyKeyHeld() {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  return std::any_of(state, state + count, [](Uint8 down) { return down != 0; });
+}
 
 void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
   static_cast<RealHost*>(host)->Deliver(
@@ -51,6 +60,10 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
     // Events read off the connection already (by a present's sync, say) wait in a queue.
     if (connection_.FlushAndLookQueued()) {
       d.NotAfter(now);
+      woken.window = true;
+    }
+    if (sources.window_fd >= 0 && connection_.PumpWhileKeysHeld() && AnyKeyHeld()) {
+      d.NotAfter(now + kHeldKeyLookNs);
       woken.window = true;
     }
     if (sources.window_fd < 0) {

@@ -3,28 +3,71 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <dlfcn.h>
 
 namespace platform {
+
+// libwayland-client's calls, from the copy SDL loaded (none is loaded again).
+struct WindowConnection::Wayland {
+  int (*get_fd)(void*) = nullptr;
+  int (*flush)(void*) = nullptr;
+  int (*prepare_read)(void*) = nullptr;
+  void (*cancel_read)(void*) = nullptr;
+
+  static const Wayland* Find() {
+    static const Wayland found = [] {
+      Wayland w;
+      void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+      if (library == nullptr) return w;
+      w.get_fd = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_get_fd"));
+      w.flush = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_flush"));
+      w.prepare_read = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_prepare_read"));
+      w.cancel_read = reinterpret_cast<void (*)(void*)>(dlsym(library, "wl_display_cancel_read"));
+      // The library stays loaded while SDL's video runs: SDL holds it.
+      dlclose(library);
+      return w;
+    }();
+    const bool whole = found.get_fd && found.flush && found.prepare_read && found.cancel_read;
+    return whole ? &found : nullptr;
+  }
+};
 
 void WindowConnection::Watch(SDL_Window* window) {
   Forget();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return;
+  if (info.subsystem == SDL_SYSWM_X11) {
+    display_ = info.info.x11.display;
+    fd_ = ConnectionNumber(static_cast<Display*>(display_));
     return;
   }
-  display_ = info.info.x11.display;
-  fd_ = ConnectionNumber(static_cast<Display*>(display_));
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display != nullptr) {
+    wayland_ = Wayland::Find();
+    if (wayland_ == nullptr) return;
+    display_ = info.info.wl.display;
+    fd_ = wayland_->get_fd(display_);
+  }
+#endif
 }
 
 void WindowConnection::Forget() {
   display_ = nullptr;
+  wayland_ = nullptr;
   fd_ = -1;
 }
 
 bool WindowConnection::FlushAndLookQueued() {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   if (display_ == nullptr) return false;
+  if (wayland_ != nullptr) {
+    // Events read but not yet dispatched make the read's preparation fail.
+    if (wayland_->prepare_read(display_) != 0) return true;
+    wayland_->cancel_read(display_);
+    wayland_->flush(display_);
+    return false;
+  }
   auto* display = static_cast<Display*>(display_);
   // XFlush also reads what has come (a system call, in vain nearly always): only when requests
   // wait in the output buffer.

@@ -5,6 +5,7 @@ locking, and without animations: a window zooming in takes the pointer's place o
 next motion, and a screenshot could catch it halfway."""
 
 import os
+import time
 import pathlib
 import subprocess
 
@@ -88,6 +89,19 @@ class Weston:
         """One key count times, as fast as a keyboard's repeat or faster."""
         window._run(self.x, "xdotool", "key", "--window", str(self.output), "--repeat",
                     str(count), "--delay", "4", key)
+
+    def key_down(self, key):
+        """A key pressed and held, as a user holds it: the keyboard's repeats are weston's and
+        the client's to make."""
+        window._run(self.x, "xdotool", "keydown", "--window", str(self.output), key)
+
+    def key_up(self, key):
+        window._run(self.x, "xdotool", "keyup", "--window", str(self.output), key)
+
+    def hold(self, key, seconds):
+        self.key_down(key)
+        time.sleep(seconds)
+        self.key_up(key)
 
     def click(self, x, y):
         """A click at (x, y) of the output."""
