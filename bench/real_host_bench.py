@@ -401,7 +401,9 @@ def desktops(build, recording, summary_path):
         finally:
             if old_display is not None:
                 os.environ["DISPLAY"] = old_display
-            server.kill()
+            # Asked to end, the server removes its lock and socket: killed, it leaves them, and
+            # after some sixty runs no display number would be free.
+            server.terminate()
             server.wait()
     if not paced:
         print("  default pace: not measured (this build has no --pace)")
