@@ -255,8 +255,14 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
     last_.runs = 1;
     return;
   }
-  // The strip's new image goes with the picture's rows, in the same update.
-  const bool strip = strip_due_ && fit.strip_rows > 0;
+  // The strip's new image goes with the picture's rows, in the same update: the part of it
+  // that changed.
+  StripBox strip_box{0, 0, 0, 0};
+  if (strip_due_ && fit.strip_rows > 0) {
+    strip_box = StripChanges();
+    if (strip_box.empty()) strip_due_ = false;
+  }
+  const bool strip = !strip_box.empty();
   if (changed->count == 0 && !strip) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   std::array<SDL_Rect, std::tuple_size_v<decltype(changed->runs)> + 1> rects;
@@ -269,9 +275,9 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
   }
   int count = changed->count;
   if (strip) {
-    PaintStrip(surface, fit, palette_, *strip_);
-    rects[count++] = StripRectOf(fit);
-    strip_due_ = false;
+    PaintStrip(surface, fit, palette_, *strip_, strip_box);
+    rects[count++] = StripRectOf(fit, strip_box);
+    NoteStripPainted();
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
@@ -286,6 +292,7 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   painted_w_ = surface->w;
   painted_h_ = surface->h;
   painted_scale_ = fit.scale;
+  strip_painted_ = false;
   if (!has_frame_ || fit.w == 0 || fit.h == 0) return;
   if (surface->format->BytesPerPixel != 4) {
     DrawConverted(surface);
@@ -294,7 +301,10 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (fit.scale > 0) {
     PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
-    if (fit.strip_rows > 0) PaintStrip(surface, fit, palette_, *strip_);
+    if (fit.strip_rows > 0) {
+      PaintStrip(surface, fit, palette_, *strip_);
+      NoteStripPainted();
+    }
     strip_due_ = false;
   } else {
     PaintShrunk(surface, fit, palette_, shown_);
@@ -323,6 +333,17 @@ PictureFit SdlWindow::Fit(int w, int h) const {
   return FitPictureAndStrip(w, h, strip_ != nullptr ? kStripRows : 0);
 }
 
+// What of the strip differs from what was last painted of it into the window surface: all of
+// it when that is not known.
+StripBox SdlWindow::StripChanges() const {
+  return strip_painted_ ? ChangedStripBox(*strip_, strip_shown_) : StripBox{};
+}
+
+void SdlWindow::NoteStripPainted() {
+  strip_shown_ = *strip_;
+  strip_painted_ = true;
+}
+
 void SdlWindow::SetStrip(const StripImage* strip) {
   strip_ = strip;
   strip_due_ = true;
@@ -344,11 +365,14 @@ void SdlWindow::ShowStrip() {
     Redraw();
     return;
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  PaintStrip(surface, fit, palette_, *strip_);
+  const StripBox box = StripChanges();
   strip_due_ = false;
+  if (box.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  PaintStrip(surface, fit, palette_, *strip_, box);
+  NoteStripPainted();
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const SDL_Rect rect = StripRectOf(fit);
+  const SDL_Rect rect = StripRectOf(fit, box);
   SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 

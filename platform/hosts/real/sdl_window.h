@@ -13,6 +13,7 @@
 #include "platform/hosts/real/changed_rows.h"
 #include "platform/hosts/real/full_screen.h"
 #include "platform/hosts/real/picture_fit.h"
+#include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/surface_paint.h"
 #include "platform/hosts/real/texture_picture.h"
 #include "platform/hosts/strip/strip_image.h"
@@ -116,12 +117,16 @@ class SdlWindow {
   void DrawConverted(SDL_Surface* surface);
   PictureFit Fit(int w, int h) const;
   int RunCost() const;
+  StripBox StripChanges() const;
+  void NoteStripPainted();
   void TakePointer(int x, int y, bool drag);
   void TakeInputEvents();
 
   SDL_Window* window_ = nullptr;
   const StripImage* strip_ = nullptr;
   bool strip_due_ = false;  // the strip's image is not yet on display
+  StripImage strip_shown_;  // what the window surface shows of the strip, once strip_painted_
+  bool strip_painted_ = false;
   WindowHandIn* hand_in_ = nullptr;
   bool dragging_ = false;
   PresentPath path_ = PresentPath::kSurface;

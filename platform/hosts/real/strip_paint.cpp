@@ -1,5 +1,6 @@
 #include "platform/hosts/real/strip_paint.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -7,16 +8,34 @@
 
 namespace platform {
 
+StripBox ChangedStripBox(const StripImage& now, const StripImage& was) {
+  StripBox box{kStripWidth, kStripRows, 0, 0};
+  for (int y = 0; y < kStripRows; ++y) {
+    const uint8_t* a = now.pixels.data() + y * kStripWidth;
+    const uint8_t* b = was.pixels.data() + y * kStripWidth;
+    if (std::memcmp(a, b, kStripWidth) == 0) continue;
+    int left = 0;
+    while (a[left] == b[left]) ++left;
+    int right = kStripWidth;
+    while (a[right - 1] == b[right - 1]) --right;
+    box.left = std::min(box.left, left);
+    box.right = std::max(box.right, right);
+    box.top = std::min(box.top, y);
+    box.bottom = y + 1;
+  }
+  return box;
+}
+
 void PaintStrip(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
-                const StripImage& strip) {
+                const StripImage& strip, const StripBox& box) {
   const int scale = fit.scale;
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  const ptrdiff_t left = static_cast<ptrdiff_t>(fit.left) * 4;
-  const size_t row_bytes = static_cast<size_t>(fit.w) * sizeof(uint32_t);
-  for (int y = 0; y < kStripRows; ++y) {
+  const ptrdiff_t left = (static_cast<ptrdiff_t>(fit.left) + box.left * scale) * 4;
+  const size_t row_bytes = static_cast<size_t>(box.right - box.left) * scale * sizeof(uint32_t);
+  for (int y = box.top; y < box.bottom; ++y) {
     uint8_t* top = base + static_cast<ptrdiff_t>(fit.strip_top + y * scale) * surface->pitch;
     auto* out = reinterpret_cast<uint32_t*>(top + left);
-    for (int x = 0; x < kStripWidth; ++x) {
+    for (int x = box.left; x < box.right; ++x) {
       const uint32_t v = palette[strip.At(x, y) & 0x0F];
       for (int k = 0; k < scale; ++k) *out++ = v;
     }
