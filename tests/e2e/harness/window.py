@@ -3,8 +3,7 @@
 import subprocess
 import time
 
-from Xlib import X, XK, display as xdisplay, protocol
-from Xlib.ext import xtest
+from Xlib import X, display as xdisplay, protocol
 
 from harness import config, processes
 from harness.image import Image
@@ -57,20 +56,9 @@ def press(xserver, wid, *keys):
 
 
 def press_burst(xserver, wid, key, count, delay_ms=4):
-    """One key typed count times as fast as a keyboard's repeat, or faster: a press every
-    delay_ms. The X server keeps the gaps itself (XTEST's delay), as a keyboard's presses have
-    them: sent from here, a busy machine may leave the server to take a release and the next
-    press in the same millisecond, and X clients (SDL) take that pair for a held key's repeat."""
+    """One key typed count times as fast as a keyboard's repeat, or faster."""
     _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))
-    d = xdisplay.Display(xserver.env()["DISPLAY"])
-    try:
-        code = d.keysym_to_keycode(XK.string_to_keysym(key))
-        for i in range(count):
-            xtest.fake_input(d, X.KeyPress, code, time=delay_ms if i else X.CurrentTime)
-            xtest.fake_input(d, X.KeyRelease, code, time=1)
-        d.sync()
-    finally:
-        d.close()
+    _run(xserver, "xdotool", "key", "--repeat", str(count), "--delay", str(delay_ms), key)
 
 
 def screenshot(xserver, wid, name):
