@@ -3,6 +3,10 @@ under it fit, sharp, and F11 or Alt+Enter full screen, the strip still under the
 
 This desktop has a (small) window manager, which is what answers a full-screen request."""
 
+import os
+import signal
+import time
+
 from harness import layout, processes, sine, strip, window
 from harness.case import E2ECase
 from harness.image import Picture
@@ -122,6 +126,37 @@ class FullScreenBurstTest(E2ECase):
                                   picture_of=lambda image: full_screen_picture(self, image))
             else:
                 self.wait_picture(wid, label, sharp_layout_mismatches)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+    def test_a_window_manager_that_answers_late(self):
+        # On a busy machine the window manager may take seconds to answer. A press while it is
+        # stopped for longer than the host waits for an answer: the late answer makes the
+        # window full screen after the host has given up on it, and the presses after it must
+        # still go by the count.
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        windowed = window.geometry(self.x, wid)[2:]
+        manager = self.x.window_manager_pid()
+        os.kill(manager, signal.SIGSTOP)
+        try:
+            window.press(self.x, wid, "F11")
+            time.sleep(2.0)
+            # Events for the window meanwhile (the pointer passing over it), as a busy desktop
+            # has them: the host looks for the answer at each.
+            for x, y in ((10, 10), (600, 400), (10, 10), (700, 500)):
+                window._run(self.x, "xdotool", "mousemove", str(x), str(y))
+                time.sleep(0.2)
+            time.sleep(0.5)
+        finally:
+            os.kill(manager, signal.SIGCONT)
+        for count, size in ((1, DESKTOP), (2, windowed), (3, DESKTOP)):
+            if count > 1:
+                window.press(self.x, wid, "F11")
+            got = processes.wait_until(lambda: window.geometry(self.x, wid)[2:] == size, 10)
+            self.assertTrue(got, f"after {count} F11, the first answered late: window is "
+                            f"{window.geometry(self.x, wid)[2:]}, want {size}")
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
 

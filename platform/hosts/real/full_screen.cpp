@@ -10,6 +10,8 @@ namespace {
 constexpr Uint64 kGiveUpMs = 1500;
 // How often the window manager's answer is looked for (a round trip to the X server).
 constexpr Uint64 kLookEveryMs = 4;
+// And after giving up on it.
+constexpr Uint64 kWatchEveryMs = 250;
 // Elsewhere SDL follows the compositor's answers itself; requests are spaced so that each
 // answer is in before the next request.
 constexpr Uint64 kSdlSpacingMs = 250;
@@ -18,7 +20,7 @@ constexpr Uint64 kSdlSpacingMs = 250;
 
 void FullScreenSwitch::Attach(SDL_Window* window) {
   window_ = window;
-  want_ = known_ = asked_ = pending_ = false;
+  want_ = known_ = asked_ = pending_ = watching_ = false;
 }
 
 void FullScreenSwitch::ChooseWay() {
@@ -43,12 +45,24 @@ void FullScreenSwitch::ChooseWay() {
 
 void FullScreenSwitch::Toggle() {
   if (window_ == nullptr) return;
-  want_ = !want_;
+  if (pending_) {
+    // The answer to the request in flight decides what comes next.
+    want_ = !want_;
+  } else if (watching_) {
+    // The request given up on may still be answered: the count goes on, and the state it asks
+    // for is asked for after it, whatever the window shows now.
+    want_ = !want_;
+    watching_ = false;
+    ChooseWay();
+    Ask(want_);
+  } else {
+    // From the state the window is in (the window manager may have changed it by itself).
+    ChooseWay();
+    want_ = !known_;
+    Ask(want_);
+  }
   // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.
   SDL_ShowCursor(want_ ? SDL_DISABLE : SDL_ENABLE);
-  if (pending_) return;  // the answer to the request in flight decides what comes next
-  ChooseWay();
-  if (want_ != known_) Ask(want_);
 }
 
 void FullScreenSwitch::Ask(bool full) {
@@ -96,18 +110,29 @@ bool FullScreenSwitch::Answered() {
 
 void FullScreenSwitch::SettlePending() {
   if (window_ == nullptr) {
-    pending_ = false;
+    pending_ = watching_ = false;
     return;
   }
   const Uint64 now = SDL_GetTicks64();
   if (now < next_look_) return;
+  if (watching_) {
+    next_look_ = now + kWatchEveryMs;
+    const bool was = known_;
+    Answered();
+    if (known_ == was) return;
+    // Answered after all: on from the state it brought, to the one the count says.
+    watching_ = false;
+    SDL_ShowCursor(want_ ? SDL_DISABLE : SDL_ENABLE);
+    if (want_ != known_) Ask(want_);
+    return;
+  }
   next_look_ = now + kLookEveryMs;
   if (!Answered()) {
     if (now - asked_at_ < kGiveUpMs) return;
-    // Refused: the next press goes from the state the window is in.
+    // Not answered in time: refused, or late. An answer that still comes is followed.
     pending_ = false;
-    want_ = known_;
-    SDL_ShowCursor(want_ ? SDL_DISABLE : SDL_ENABLE);
+    watching_ = way_ == Way::kManager;
+    SDL_ShowCursor(known_ ? SDL_DISABLE : SDL_ENABLE);
     return;
   }
   pending_ = false;

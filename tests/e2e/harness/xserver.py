@@ -79,6 +79,9 @@ class XServer:
         if line != "ready":
             raise RuntimeError(f"window manager did not start on {self.display}: {line!r}")
 
+    def window_manager_pid(self):
+        return self._wm.pid
+
     def env(self):
         env = dict(os.environ)
         env["DISPLAY"] = self.display
