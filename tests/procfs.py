@@ -33,8 +33,8 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def cpu_ns(pid):
-    """CPU time of every thread of the process so far, in nanoseconds (scheduler statistics)."""
+def _schedstat_sum(pid, field):
+    """One figure of the scheduler statistics, summed over every thread of the process."""
     total = 0
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
@@ -43,27 +43,21 @@ def cpu_ns(pid):
     for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
+                total += int(f.read().split()[field])
         except OSError:
             pass
     return total
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far, in nanoseconds (scheduler statistics)."""
+    return _schedstat_sum(pid, 0)
 
 
 def times_run(pid):
     """How many times any thread of the process has been put on a processor so far (each
     wake-up is one): the scheduler statistics' third figure, summed."""
-    total = 0
-    try:
-        tasks = os.listdir(f"/proc/{pid}/task")
-    except OSError:
-        return None
-    for task in tasks:
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[2])
-        except OSError:
-            pass
-    return total
+    return _schedstat_sum(pid, 2)
 
 
 def memory_kb(pid):
