@@ -1,9 +1,39 @@
 #include "platform/hosts/real/surface_paint.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+constexpr size_t kStreamFrom = 4096;
+
+// A copy past the cache for a long row (see WidenRow).
+void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+#if defined(__x86_64__)
+  if (bytes >= kStreamFrom) {
+    while ((reinterpret_cast<uintptr_t>(to) & 15) != 0 && bytes >= 4) {
+      std::memcpy(to, from, 4);
+      to += 4;
+      from += 4;
+      bytes -= 4;
+    }
+    for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+  }
+#endif
+  std::memcpy(to, from, bytes);
+}
+
+}  // namespace
 
 void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,
                const Framebuffer& fb, int first, int end, int left, int right) {
@@ -17,9 +47,12 @@ void PaintRows(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette
     WidenRow(reinterpret_cast<uint32_t*>(top + from), fb.pixels.data() + y * kScreenWidth + left,
              columns, palette, scale);
     for (int k = 1; k < scale; ++k) {
-      std::memcpy(top + static_cast<ptrdiff_t>(k) * surface->pitch + from, top + from, row_bytes);
+      CopyRow(top + static_cast<ptrdiff_t>(k) * surface->pitch + from, top + from, row_bytes);
     }
   }
+#if defined(__x86_64__)
+  _mm_sfence();  // the streamed stores are in memory before the display is told of them
+#endif
 }
 
 void PaintShrunk(SDL_Surface* surface, const PictureFit& fit, const SurfacePalette& palette,

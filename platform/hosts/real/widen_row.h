@@ -9,7 +9,9 @@ namespace platform {
 
 using SurfacePalette = std::array<uint32_t, 16>;  // palette index -> surface pixel
 
-// `count` indices from src (their low 4 bits) into count * scale pixels at out; scale >= 1.
+// `count` indices from src (their low 4 bits) into count * scale pixels at out; scale >= 1. A
+// long row may be written past the cache: an _mm_sfence() must follow before another thread or
+// process reads it (PaintRows does).
 void WidenRow(uint32_t* out, const uint8_t* src, int count, const SurfacePalette& palette,
               int scale);
 // The same, a pixel at a time: what WidenRow must give, for tests.
