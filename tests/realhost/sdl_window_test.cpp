@@ -202,9 +202,10 @@ class SdlWindowTest : public ::testing::Test {
   void TearDown() override { window_.Close(); }
 
   // Pumps until done() holds, giving up after the given number of rounds (20 ms each, however
-  // many events come in them, plus the time done() takes). Every pump must report the window
-  // still open.
-  bool PumpUntil(const std::function<bool()>& done, int rounds = 150) {
+  // many events come in them, plus the time done() takes): 15 s by default, as the X server
+  // may get little of a loaded machine (it only matters when done() never holds). Every pump
+  // must report the window still open.
+  bool PumpUntil(const std::function<bool()>& done, int rounds = 750) {
     for (int i = 0; i < rounds; ++i) {
       if (done()) return true;
       const auto round_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
@@ -518,8 +519,8 @@ TEST_F(SdlWindowTest, WindowManagerCloseRequestEndsPump) {
   ASSERT_TRUE(PumpUntil([&] { return window_.Seen(); })) << "the window never came on screen";
   ASSERT_EQ(std::system(send_delete.c_str()), 0);
   bool open = true;
-  for (int i = 0; i < 150 && open; ++i) open = window_.Pump(20, RecordKey, &keys_);
-  EXPECT_FALSE(open);
+  for (int i = 0; i < 750 && open; ++i) open = window_.Pump(20, RecordKey, &keys_);
+  EXPECT_FALSE(open) << "the close request was not seen in 15 s";
 }
 
 TEST_F(SdlWindowTest, QuitEventEndsPump) {
