@@ -15,21 +15,6 @@ uint64_t Word(const uint8_t* p) {
   return w;
 }
 
-// Whether two rows differ, and if so the columns a .. b - 1 that hold every difference: eight
-// columns at a time, from each end (most changed rows change in a few columns).
-bool DifferingColumns(const uint8_t* now, const uint8_t* was, int* a, int* b) {
-  static_assert(kScreenWidth % 8 == 0 && std::endian::native == std::endian::little);
-  int left = 0;
-  uint64_t diff = 0;
-  while (left < kScreenWidth && (diff = Word(now + left) ^ Word(was + left)) == 0) left += 8;
-  if (left == kScreenWidth) return false;
-  *a = left + std::countr_zero(diff) / 8;
-  int right = kScreenWidth;
-  while ((diff = Word(now + right - 8) ^ Word(was + right - 8)) == 0) right -= 8;
-  *b = right - std::countl_zero(diff) / 8;
-  return true;
-}
-
 bool Joins(const RowRun& run, int left, int right, int run_cost) {
   const int rows = run.end - run.first;
   const int joined = (rows + 1) * (std::max(run.right, right) - std::min(run.left, left));
@@ -38,6 +23,20 @@ bool Joins(const RowRun& run, int left, int right, int run_cost) {
 }
 
 }  // namespace
+
+// Eight columns at a time, from each end (most changed rows change in a few columns).
+bool DifferingColumns(const uint8_t* now, const uint8_t* was, int width, int* a, int* b) {
+  static_assert(std::endian::native == std::endian::little);
+  int left = 0;
+  uint64_t diff = 0;
+  while (left < width && (diff = Word(now + left) ^ Word(was + left)) == 0) left += 8;
+  if (left == width) return false;
+  *a = left + std::countr_zero(diff) / 8;
+  int right = width;
+  while ((diff = Word(now + right - 8) ^ Word(was + right - 8)) == 0) right -= 8;
+  *b = right - std::countl_zero(diff) / 8;
+  return true;
+}
 
 void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& changed,
                      int run_cost) {
@@ -50,7 +49,8 @@ void TakeChangedRows(const Framebuffer& fb, Framebuffer& shown, ChangedRows& cha
       uint8_t* was = shown.Row(y);
       int left = 0;
       int right = 0;
-      if (!DifferingColumns(now, was, &left, &right)) continue;
+      static_assert(kScreenWidth % 8 == 0);
+      if (!DifferingColumns(now, was, kScreenWidth, &left, &right)) continue;
       std::memcpy(was, now, kScreenWidth);
       ++changed.rows;
       if (changed.count > 0 && changed.runs[changed.count - 1].end == y &&

@@ -24,6 +24,10 @@ struct ChangedRows {
   int rows = 0;
 };
 
+// Whether two rows of `width` pixels (a multiple of 8) differ, and if so the columns
+// left .. right - 1 that hold every difference.
+bool DifferingColumns(const uint8_t* now, const uint8_t* was, int width, int* left, int* right);
+
 // Adjacent changed rows always in one run: for a display that takes whole rows.
 inline constexpr int kJoinAlways = kScreenWidth * kScreenHeight;
 

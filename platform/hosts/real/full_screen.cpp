@@ -48,17 +48,14 @@ void FullScreenSwitch::Toggle() {
   if (pending_) {
     // The answer to the request in flight decides what comes next.
     want_ = !want_;
-  } else if (watching_) {
-    // The request given up on may still be answered: the count goes on, and the state it asks
-    // for is asked for after it, whatever the window shows now.
-    want_ = !want_;
+  } else {
+    // A request given up on may still be answered: the count goes on from the presses so far,
+    // and the state it says is asked for after that request. Otherwise a press goes from the
+    // state the window is in (the window manager may have changed it by itself).
+    const bool late = watching_;
     watching_ = false;
     ChooseWay();
-    Ask(want_);
-  } else {
-    // From the state the window is in (the window manager may have changed it by itself).
-    ChooseWay();
-    want_ = !known_;
+    want_ = late ? !want_ : !known_;
     Ask(want_);
   }
   // Nothing here uses the mouse; its arrow should not sit in the middle of a full-screen picture.

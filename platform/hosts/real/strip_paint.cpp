@@ -5,19 +5,20 @@
 #include <cstring>
 
 #include "platform/graph/framebuffer.h"
+#include "platform/hosts/real/changed_rows.h"
 
 namespace platform {
 
 StripBox ChangedStripBox(const StripImage& now, const StripImage& was) {
+  static_assert(kStripWidth % 8 == 0);
   StripBox box{kStripWidth, kStripRows, 0, 0};
   for (int y = 0; y < kStripRows; ++y) {
-    const uint8_t* a = now.pixels.data() + y * kStripWidth;
-    const uint8_t* b = was.pixels.data() + y * kStripWidth;
-    if (std::memcmp(a, b, kStripWidth) == 0) continue;
     int left = 0;
-    while (a[left] == b[left]) ++left;
-    int right = kStripWidth;
-    while (a[right - 1] == b[right - 1]) --right;
+    int right = 0;
+    if (!DifferingColumns(now.pixels.data() + y * kStripWidth, was.pixels.data() + y * kStripWidth,
+                          kStripWidth, &left, &right)) {
+      continue;
+    }
     box.left = std::min(box.left, left);
     box.right = std::max(box.right, right);
     box.top = std::min(box.top, y);

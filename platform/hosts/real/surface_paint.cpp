@@ -12,12 +12,10 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kStreamFrom = 4096;
-
-// A copy past the cache for a long row (see WidenRow).
+// A copy past the cache for a long row, as WidenRow writes it.
 void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
 #if defined(__x86_64__)
-  if (bytes >= kStreamFrom) {
+  if (bytes >= kStreamRowBytes) {
     while ((reinterpret_cast<uintptr_t>(to) & 15) != 0 && bytes >= 4) {
       std::memcpy(to, from, 4);
       to += 4;

@@ -1,12 +1,12 @@
 #include "platform/hosts/real/wayland_display_loss.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/hosts/real/display_loss.h"
+#include "platform/hosts/real/wayland_client.h"
 
 namespace platform {
 
@@ -18,13 +18,8 @@ void CheckWaylandConnection(SDL_Window* window) {
       info.subsystem != SDL_SYSWM_WAYLAND || info.info.wl.display == nullptr) {
     return;
   }
-  // SDL loaded the client library itself; it is asked, not loaded again.
-  void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
-  if (library == nullptr) return;
-  using GetError = int (*)(wl_display*);
-  auto get_error = reinterpret_cast<GetError>(dlsym(library, "wl_display_get_error"));
-  const int error = get_error != nullptr ? get_error(info.info.wl.display) : 0;
-  dlclose(library);
+  const WaylandClient* client = LoadedWaylandClient();
+  const int error = client != nullptr ? client->get_error(info.info.wl.display) : 0;
   if (error == 0) return;
   const char* name = std::getenv("WAYLAND_DISPLAY");
   char why[200];

@@ -70,10 +70,6 @@ __attribute__((target("ssse3"))) void WidenSixteens(uint32_t*& out, const uint8_
   }
 }
 
-// Rows of at least this many bytes are streamed (measured at 2560x1920 flat out: the loop runs
-// 13-20% faster than with the frame's rows written through its cache).
-constexpr int kStreamFromBytes = 4096;
-
 template <bool kStream>
 void WidenBlocks(uint32_t*& out, const uint8_t*& src, int blocks, const SurfacePalette& palette,
                  int scale) {
@@ -106,8 +102,8 @@ void WidenRow(uint32_t* out, const uint8_t* src, int count, const SurfacePalette
   if (blocks > 0 && scale >= 1 && scale <= 4 && HasSsse3()) {
     // A long row past the cache (a large window's frame, which only the display reads again)
     // where the stores line up with it.
-    const bool stream =
-        (reinterpret_cast<uintptr_t>(out) & 15) == 0 && count * scale * 4 >= kStreamFromBytes;
+    const bool stream = (reinterpret_cast<uintptr_t>(out) & 15) == 0 &&
+                        static_cast<size_t>(count) * scale * 4 >= kStreamRowBytes;
     if (stream) {
       WidenBlocks<true>(out, src, blocks, palette, scale);
     } else {

@@ -3,11 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
 using SurfacePalette = std::array<uint32_t, 16>;  // palette index -> surface pixel
+
+// Rows of a frame at least this many bytes long are written past the cache (measured at
+// 2560x1920 flat out: the loop runs 13-20% faster than with the frame's rows written through
+// its cache, as only the display reads them again).
+inline constexpr size_t kStreamRowBytes = 4096;
 
 // `count` indices from src (their low 4 bits) into count * scale pixels at out; scale >= 1. A
 // long row may be written past the cache: an _mm_sfence() must follow before another thread or

@@ -3,34 +3,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
-#include <dlfcn.h>
+
+#include "platform/hosts/real/wayland_client.h"
 
 namespace platform {
-
-// libwayland-client's calls, from the copy SDL loaded (none is loaded again).
-struct WindowConnection::Wayland {
-  int (*get_fd)(void*) = nullptr;
-  int (*flush)(void*) = nullptr;
-  int (*prepare_read)(void*) = nullptr;
-  void (*cancel_read)(void*) = nullptr;
-
-  static const Wayland* Find() {
-    static const Wayland found = [] {
-      Wayland w;
-      void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
-      if (library == nullptr) return w;
-      w.get_fd = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_get_fd"));
-      w.flush = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_flush"));
-      w.prepare_read = reinterpret_cast<int (*)(void*)>(dlsym(library, "wl_display_prepare_read"));
-      w.cancel_read = reinterpret_cast<void (*)(void*)>(dlsym(library, "wl_display_cancel_read"));
-      // The library stays loaded while SDL's video runs: SDL holds it.
-      dlclose(library);
-      return w;
-    }();
-    const bool whole = found.get_fd && found.flush && found.prepare_read && found.cancel_read;
-    return whole ? &found : nullptr;
-  }
-};
 
 void WindowConnection::Watch(SDL_Window* window) {
   Forget();
@@ -44,7 +20,7 @@ void WindowConnection::Watch(SDL_Window* window) {
   }
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display != nullptr) {
-    wayland_ = Wayland::Find();
+    wayland_ = LoadedWaylandClient();
     if (wayland_ == nullptr) return;
     display_ = info.info.wl.display;
     fd_ = wayland_->get_fd(display_);

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/hosts/real/wayland_client.h"
+
 namespace platform {
 
 class WindowConnection {
@@ -22,9 +24,8 @@ class WindowConnection {
   bool PumpWhileKeysHeld() const { return wayland_ != nullptr; }
 
  private:
-  struct Wayland;
-  void* display_ = nullptr;           // the X11 Display or the wl_display
-  const Wayland* wayland_ = nullptr;  // the client library's calls, on Wayland
+  void* display_ = nullptr;                 // the X11 Display or the wl_display
+  const WaylandClient* wayland_ = nullptr;  // the client library's calls, on Wayland
   int fd_ = -1;
 };
 
