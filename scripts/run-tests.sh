@@ -58,6 +58,7 @@ rm -rf "$logs"
 mkdir -p "$logs"
 declare -A name_of log_of started_at
 failed=()
+failed_logs=()
 summary=()
 running=0
 count=0
@@ -70,7 +71,7 @@ finish() {  # pid status
   cat "${log_of[$pid]}"
   echo "== end of $name"
   summary+=("$(printf '%-24s %5ss  %s' "$name" "$took" "$result")")
-  [ "$status" = 0 ] || failed+=("$name")
+  [ "$status" = 0 ] || { failed+=("$name"); failed_logs+=("${log_of[$pid]}"); }
   unset "name_of[$pid]"
   running=$((running - 1))
 }
@@ -114,6 +115,18 @@ round "sound server|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-alone tests/e2e/r
 echo "== summary"
 printf '  %s\n' "${summary[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
+  # A long run's output may be seen only by its end: the failed tests and their first lines of
+  # complaint again, after the summary.
+  for i in "${!failed[@]}"; do
+    echo "== what failed in ${failed[$i]} (${failed_logs[$i]})"
+    awk '/^(FAIL|ERROR): / { print; want = 1; next }
+         want && /^[A-Za-z_.]*(Error|Exception|Interrupt|Expired)(:|$)/ { print "    " $0; want = 0 }
+         /tests FAILED:$/ { ctest = 1; next }
+         ctest && NF == 0 { ctest = 0 }
+         ctest { print }' "${failed_logs[$i]}" | head -n 60
+    echo "  (last lines of the log)"
+    tail -n 5 "${failed_logs[$i]}" | sed 's/^/  /'
+  done
   echo "== FAILED: ${failed[*]}" >&2
   exit 1
 fi
