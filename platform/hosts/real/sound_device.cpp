@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/held_standard_error.h"
 
 namespace platform {
@@ -77,6 +78,9 @@ bool SoundDevice::Open(int rate, std::string* why) {
   playing_ = false;
   // As much as the server may hold: what it drops of a stream joining others is silence.
   lead_in_ = static_cast<int>(BufferFor(rate)) + rate * kServerLatencyMs / 1000;
+  lead_in_size_ = lead_in_;
+  takes_ = TakeMeter();
+  take_.store(0);
   prioritised_ = false;
   resting_.store(0);
   SDL_AudioSpec want{};
@@ -139,6 +143,13 @@ void SoundDevice::Fill(int16_t* out, int len) {
     prioritised_ = true;
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), -10);
   }
+  // A server's cycle, measured once the lead-in has filled what it holds (that first filling
+  // comes back to back too, and is no cycle). Bounded by what a server holds, as a server
+  // that ran dry refills it in one go.
+  if (lead_in_ == 0) {
+    takes_.Took(len, NowNs());
+    take_.store(std::min(takes_.largest(), lead_in_size_), std::memory_order_release);
+  }
   // A stream just opened starts with silence: a server joining it to what it plays already
   // may drop the stream's first moments.
   const int lead = std::min(lead_in_, len);
@@ -153,7 +164,8 @@ void SoundDevice::Fill(int16_t* out, int len) {
   if (!playing_) {
     const size_t queued = ring_.Size();
     const bool released = release_.exchange(false, std::memory_order_acq_rel);
-    playing_ = queued > 0 && (released || queued >= start_level_.load(std::memory_order_acquire));
+    const size_t level = static_cast<size_t>(take()) + head_start_.load(std::memory_order_acquire);
+    playing_ = queued > 0 && (released || queued >= level);
   }
   for (int i = 0; i < len; ++i) {
     uint16_t slot = 0;

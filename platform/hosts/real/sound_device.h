@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "platform/sound/sample_ring.h"
 #include "platform/sound/sound_shaper.h"
+#include "platform/sound/take_meter.h"
 
 namespace platform {
 
@@ -31,8 +33,11 @@ class SoundDevice {
   void Close();
   bool IsOpen() const { return device_ != 0; }
   int rate() const { return rate_; }
-  // The device's own buffer, in samples: what it takes from the queue at a time.
+  // The device's own buffer, in samples: what one call of its callback takes.
   int buffer() const { return buffer_; }
+  // What it takes from the queue at once: a buffer, or the several a sound server's cycle asks
+  // for back to back (the most seen in one cycle since the device opened).
+  int take() const { return std::max(buffer_, take_.load(std::memory_order_acquire)); }
 
   // The loop's side: the next data sample, or a sample's time of silence.
   void Data(uint8_t sample) { ring_.Push(sample); }
@@ -41,10 +46,10 @@ class SoundDevice {
   size_t Queued() const { return ring_.Size(); }
   // Drops what is queued, fading out what plays.
   void Hush() { hush_.store(true, std::memory_order_release); }
-  // From silence, the device starts on the samples once this many are queued, so that the
-  // loop has a head start; or at once after Release (the loop is about to wait, and what it
-  // queued is all there is for now).
-  void SetStartLevel(size_t samples) { start_level_.store(samples, std::memory_order_release); }
+  // From silence, the device starts on the samples once a take and this many more are queued,
+  // so that the loop has a head start; or at once after Release (the loop is about to wait,
+  // and what it queued is all there is for now).
+  void SetHeadStart(size_t samples) { head_start_.store(samples, std::memory_order_release); }
   void Release() { release_.store(true, std::memory_order_release); }
   // Since the last Hush (or the opening), the device has played silence long enough that no
   // sound is left on its way to the speaker: it can be closed without a click.
@@ -62,9 +67,12 @@ class SoundDevice {
   SoundShaper shaper_{8000};  // the device thread's own
   std::atomic<bool> hush_{false};
   std::atomic<bool> release_{false};
-  std::atomic<size_t> start_level_{0};
+  std::atomic<size_t> head_start_{0};
   bool playing_ = false;  // the device thread's: taking samples from the ring
   int lead_in_ = 0;       // the device thread's: silence to play first
+  int lead_in_size_ = 0;
+  TakeMeter takes_;  // the device thread's
+  std::atomic<int> take_{0};
   bool prioritised_ = false;
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
 };

@@ -10,7 +10,7 @@ namespace {
 
 // How far the loop may run ahead of the device: the picture leads the sound by about this
 // much and the device's buffer, and the loop may stall this long (a busy machine) before the
-// device runs short. The device takes a buffer at a time, so the queue holds one beyond this.
+// device runs short. The queue holds what the device takes at once beyond this.
 constexpr int64_t kQueueNs = 20 * kMs;
 // While a device switched off fades out, the host looks at it this often.
 constexpr int64_t kClosingLookNs = 10 * kMs;
@@ -18,8 +18,11 @@ constexpr int64_t kClosingLookNs = 10 * kMs;
 }  // namespace
 
 size_t SoundFeed::QueueTarget() const {
-  return static_cast<size_t>(device_.buffer()) +
-         static_cast<size_t>(static_cast<int64_t>(device_.rate()) * kQueueNs / 1'000'000'000);
+  return static_cast<size_t>(device_.take()) + HeadStart();
+}
+
+size_t SoundFeed::HeadStart() const {
+  return static_cast<size_t>(static_cast<int64_t>(device_.rate()) * kQueueNs / 1'000'000'000);
 }
 
 // What is queued beyond the target, in time.
@@ -65,7 +68,7 @@ bool SoundFeed::Start(PaceControl& pace_control) {
       rate = SlowerPace(rate);
     }
     opened_for_ = wanted;
-    device_.SetStartLevel(QueueTarget());
+    device_.SetHeadStart(HeadStart());
   }
   on_ = true;
   been_on_ = true;

@@ -56,6 +56,7 @@ class SoundFeed {
   void Close();
 
  private:
+  size_t HeadStart() const;  // the queue's time ahead of the device, in samples
   size_t QueueTarget() const;
 
   SoundDevice device_;

@@ -19,6 +19,14 @@ def available(flavour="pulseaudio"):
     return all(shutil.which(p) for p in needs + ("parec", "pactl"))
 
 
+def desktop_quantum(rate):
+    """The power of two of samples at `rate` that lasts at least a desktop's graph cycle."""
+    quantum = 1
+    while quantum * 48000 < 1024 * rate:
+        quantum *= 2
+    return quantum
+
+
 class SoundServer:
     def __init__(self, root, rate, flavour="pulseaudio"):
         self.root = root
@@ -57,6 +65,13 @@ class SoundServer:
             subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-rate",
                             str(self.rate)], env=self._env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+            # The graph's cycle as long as a desktop's (1024 samples at 48000/s): left to
+            # itself, it takes the shortest any stream asks for (8 ms here), and on a virtual
+            # machine a cycle that short is now and then missed by the server itself, heard
+            # as 8 ms of silence whichever client plays (pacat as much as the program).
+            subprocess.run(["pw-metadata", "-n", "settings", "0", "clock.force-quantum",
+                            str(desktop_quantum(self.rate))], env=self._env(),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.add_sink(SINK, self.rate)
         subprocess.run(["pactl", "set-default-sink", SINK], env=self._env(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
