@@ -145,22 +145,28 @@ class WaylandWindowTest(WaylandCase):
         self.assertLessEqual(woken, 12, f"paused, the program woke {woken} times in 3 s")
 
         # Paused, Ctrl+F12 held: the pace the strip shows steps on while the key is down, not
-        # only at its press (weston repeats after 400 ms, 40 times a second).
+        # only at its press (weston repeats after 400 ms, 40 times a second). What a tap does
+        # is seen first, so that the hold is judged by where it ends, however slow the
+        # screenshots: a hold that did not repeat ends one step up, where the tap did.
         def strip_text():
             image = self.compositor.screenshot("strip")
             picture = self.window_picture(image)
             return image.crop(picture.left, picture.top + 960, 1280, 2 * strip.FIRST_ROW[1]).rgb
+
+        def strip_becomes(wanted):
+            return processes.wait_until(lambda: (lambda t: t if wanted(t) else None)(strip_text()),
+                                        config.WAIT)
+
         paused = strip_text()
-        self.compositor.key_down("ctrl+F12")
-        def changed():
-            text = strip_text()
-            return text if text != paused else None
-        pressed = processes.wait_until(changed, 5)
-        self.assertIsNotNone(pressed, "Ctrl+F12 did not change the pace shown in the strip")
-        time.sleep(1.0)
-        held = strip_text()
-        self.compositor.key_up("ctrl+F12")
-        self.assertTrue(held != pressed, "Ctrl+F12 held for a second did not repeat")
+        self.compositor.keys("ctrl+F12")
+        tapped = strip_becomes(lambda t: t != paused)
+        self.assertIsNotNone(tapped, "Ctrl+F12 did not change the pace shown in the strip")
+        self.compositor.keys("ctrl+F11")
+        self.assertIsNotNone(strip_becomes(lambda t: t == paused),
+                             "Ctrl+F11 did not take the pace back down")
+        self.compositor.hold("ctrl+F12", 1.5)
+        self.assertIsNotNone(strip_becomes(lambda t: t not in (paused, tapped)),
+                             "Ctrl+F12 held for 1.5 s stepped the pace no further than a tap")
 
         # '+' held ends the pause and adds a node each repeat: 49 nodes become 60 or more (one
         # press alone makes 50).
