@@ -101,20 +101,31 @@ class SoundTest(E2ECase):
         self.assertEqual(set(tail[33:]), {SILENCE}, "after the end of the data is not silence")
 
     def test_the_wait_at_a_sweep_end_is_silence(self):
-        content = data(1000, 2000)
+        # Five seconds of data before any wait, so that the key comes while it plays however
+        # slow the machine (half a second of it was over before a loaded harness typed "0").
+        content = data(10000, 2000)
         run, wid = self.start_with_disk_audio("--sound --pace 2000", "voice.voc", content)
         window.press(self.x, wid, "0")  # a wait of 450 ms after every sweep of 50 samples
-        sound = self.sound_bytes(len(content) + 8 * 2000)
+
+        # 450 ms at 2000 samples/s: 900 samples of silence, between sweeps of 50.
+        def long_runs(sound):
+            return [r for r in runs_of_silence(sound.lstrip(bytes([SILENCE]))) if r[1] >= 800]
+
+        def so_far():
+            return self.sound_now() if os.path.exists(self.sound) else b""
+
+        sound = processes.wait_until(
+            lambda: (lambda b: b if len(long_runs(b)) >= 3 else None)(so_far()), 30)
+        sound = sound if sound is not None else so_far()
         self.quit(run, wid)
         heard = heard_data(sound, 2000)
-        self.assertEqual(heard[:len(content)], content, "the samples are not heard in order")
+        self.assertEqual(heard, content[:len(heard)], "the samples are not heard in order")
+        self.assertLess(len(heard), len(content), "the data was over before the waits began")
         step = ramp_step(2000)
         jumps = [(i, a, b) for i, (a, b) in enumerate(zip(sound, sound[1:]))
                  if (a % step == 0 or b % step == 0) and abs(a - b) > step]
         self.assertFalse(jumps, f"steps larger than a ramp's (at, from, to): {jumps[:10]}")
-        # 450 ms at 2000 samples/s: 900 samples of silence, between sweeps of 50.
-        long_runs = [r for r in runs_of_silence(sound.lstrip(bytes([SILENCE]))) if r[1] >= 800]
-        self.assertGreaterEqual(len(long_runs), 3, "no silence between the sweeps")
+        self.assertGreaterEqual(len(long_runs(sound)), 3, "no silence between the sweeps")
 
     def test_f12_off_plays_nothing_and_on_goes_on_from_later(self):
         content = data(40000)
