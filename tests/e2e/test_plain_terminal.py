@@ -60,6 +60,16 @@ class PlainTerminalTest(E2ECase):
             os.kill(pid, 9)
             os.waitpid(pid, 0)
             self.fail(f"TERM={term}: the program did not end; it wrote {out!r}")
+        # What it wrote just before it ended may still wait in the terminal (seen on a busy
+        # machine: the prompt read, then the end, and the rest left unread).
+        while select.select([fd], [], [], 0.5)[0]:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
         os.close(fd)
         return ended, out
 
