@@ -76,6 +76,11 @@ def stretches_missing(heard, content):
 
 
 class SoundServerTest(E2ECase):
+    """The window is found by its title alone (open_window's first_picture=False): a screenshot
+    of its first picture keeps the X server busy for up to 30 ms just as the sound starts, and
+    the program's presents wait for it meanwhile, a stall the feed's 20 ms ahead does not cover
+    (a desktop makes it only while something captures the screen). The picture is other tests'
+    to look at."""
     flavour = "pulseaudio"
     driver = None  # SDL's audio driver: its choice
     @classmethod
@@ -101,25 +106,12 @@ class SoundServerTest(E2ECase):
         self.data_file(name, content)
         self.server.record(self.recording)
         run = self.start(command=f"{self.env()} {shlex.quote(str(config.BINARY))} {args}")
-        wid = self.open_window_by_title(run, name)
+        wid = self.open_window(run, name, first_picture=False)
         return run, wid
 
     def env(self):
         driver = f" SDL_AUDIODRIVER={self.driver}" if self.driver else ""
         return f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)}{driver}"
-
-    def open_window_by_title(self, run, name):
-        """The file's window, found by its title alone: a screenshot to see its first picture
-        keeps the X server busy for up to 30 ms just as the sound starts, and the program's
-        presents wait for it meanwhile, a stall of the kind the feed's 20 ms ahead does not
-        cover (a desktop makes it only while something captures the screen). The picture is
-        other tests' to look at."""
-        self.wait_prompt(run)
-        self.enter_name(run, name)
-        wid = window.wait_for_window(self.x)
-        if wid is None:
-            self.fail_terminal(run, f"no window titled {window.TITLE!r} appeared")
-        return wid
 
     def heard(self):
         return bytes(sound_server.levels(self.recording))
@@ -263,7 +255,7 @@ class SoundServerTest(E2ECase):
         self.data_file(name, content)
         run = self.start(command=f"{self.env()} {shlex.quote(str(config.BINARY))} --sound "
                          f"--pace {pace}")
-        wid = self.open_window_by_title(run, name)
+        wid = self.open_window(run, name, first_picture=False)
 
         def loud(v):
             return abs(v - REST) > 40

@@ -96,18 +96,20 @@ class E2ECase(unittest.TestCase):
         run.pane.type(name)
         run.pane.key("Enter")
 
-    def open_window(self, run, name):
-        """Types the file name at the prompt and waits for the window with its first picture."""
+    def open_window(self, run, name, first_picture=True):
+        """Types the file name at the prompt and waits for the window with its first picture
+        (or, first_picture=False, for the window alone: no screenshot)."""
         self.wait_prompt(run)
         self.enter_name(run, name)
-        return self.wait_window(run)
+        return self.wait_window(run, first_picture=first_picture)
 
-    def wait_window(self, run, timeout=None):
+    def wait_window(self, run, timeout=None, first_picture=True):
         wid = window.wait_for_window(self.x, timeout)
         if wid is None:
             self.fail_terminal(run, f"no window titled {window.TITLE!r} appeared")
-        self.wait_picture(wid, "first picture", layout.probe_mismatches)
-        self.assert_present_path(run)
+        if first_picture:
+            self.wait_picture(wid, "first picture", layout.probe_mismatches)
+            self.assert_present_path(run)
         return wid
 
     def assert_present_path(self, run):
