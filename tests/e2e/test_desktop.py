@@ -161,6 +161,40 @@ class FullScreenBurstTest(E2ECase):
         self.assert_exit(run, 0)
 
 
+    def test_a_burst_while_the_window_manager_stalls(self):
+        # A starved window manager stops for longer than the host waits for an answer, more than
+        # once in a burst; the requests given up on are answered late, after the presses that
+        # followed them. The count must still decide.
+        self.data_file("sine.bin", sine.samples(400000, 25))
+        run = self.start()
+        wid = self.open_window(run, "sine.bin")
+        windowed = window.geometry(self.x, wid)[2:]
+        manager = self.x.window_manager_pid()
+        presses = 0
+        try:
+            for stall, burst in ((2.0, 7), (1.8, 30), (0.3, 11), (2.2, 1), (1.6, 40)):
+                # Presses before the stall is over and after the host gives up on the request:
+                # the host looks again at each press, and at nothing else while the window
+                # manager sends nothing.
+                os.kill(manager, signal.SIGSTOP)
+                window.press_burst(self.x, wid, "F11", burst, gap_ms=15)
+                time.sleep(stall)
+                window.press_burst(self.x, wid, "F11", burst)
+                os.kill(manager, signal.SIGCONT)
+                window.press_burst(self.x, wid, "F11", burst)
+                presses += 3 * burst
+        finally:
+            os.kill(manager, signal.SIGCONT)
+        window.press(self.x, wid, "F11")
+        presses += 1
+        size = DESKTOP if presses % 2 else windowed
+        got = processes.wait_until(lambda: window.geometry(self.x, wid)[2:] == size, 10)
+        self.assertTrue(got, f"after {presses} F11 with the window manager stalling: window is "
+                        f"{window.geometry(self.x, wid)[2:]}, want {size}")
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
 class TallDesktopTest(E2ECase):
     """Room for three times 640x480 and the strip: the window takes scale 3."""
 

@@ -3,7 +3,8 @@
 import subprocess
 import time
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
 
 from harness import config, processes
 from harness.image import Image
@@ -55,10 +56,24 @@ def press(xserver, wid, *keys):
         _run(xserver, "xdotool", "key", "--delay", "30", key)
 
 
-def press_burst(xserver, wid, key, count, delay_ms=4):
-    """One key typed count times as fast as a keyboard's repeat, or faster."""
+def press_burst(xserver, wid, key, count, gap_ms=4):
+    """One key typed count times as fast as a keyboard's repeat, or faster. The X server spaces
+    the presses itself, gap_ms by its clock after the release before each, however late this
+    process or the server runs: a press under 2 ms after the release before it is what an X
+    keyboard's own repeat sends, and the program takes it for one."""
     _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))
-    _run(xserver, "xdotool", "key", "--repeat", str(count), "--delay", str(delay_ms), key)
+
+    def send(d):
+        code = d.keysym_to_keycode(XK.string_to_keysym(key))
+        if code == 0:
+            raise RuntimeError(f"no key sends {key}")
+        for _ in range(count):
+            # XTEST's time is a delay the server waits before making the event.
+            xtest.fake_input(d, X.KeyPress, code, time=gap_ms)
+            xtest.fake_input(d, X.KeyRelease, code, time=1)
+        d.sync()
+
+    _with_display(xserver, send)
 
 
 def screenshot(xserver, wid, name):
