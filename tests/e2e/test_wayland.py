@@ -119,6 +119,10 @@ class WaylandWindowTest(WaylandCase):
         self.wait_output(run, "full-screen", lambda image: replay_picture.mismatches(image, png))
         self.compositor.keys("F11")
         self.wait_window_picture(run, "windowed-again", equals_png)
+        # Two presses inside the spacing SDL's requests are sent at: the second is sent at the
+        # spacing's end, with nothing from the compositor to wake the paused program then.
+        self.compositor.key_burst("F11", 2)
+        self.wait_window_picture(run, "windowed-after-2", equals_png)
         self.compositor.key_burst("F11", 11)
         self.wait_output(run, "full-after-11", lambda image: replay_picture.mismatches(image, png))
         self.compositor.keys("alt+Return")

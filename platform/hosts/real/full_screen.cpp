@@ -1,5 +1,7 @@
 #include "platform/hosts/real/full_screen.h"
 
+#include <algorithm>
+
 #include "platform/hosts/real/x11_full_screen.h"
 
 namespace platform {
@@ -103,6 +105,15 @@ bool FullScreenSwitch::Answered() {
   }
   known_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   return known_ == asked_ && SDL_GetTicks64() - asked_at_ >= kSdlSpacingMs;
+}
+
+Uint64 FullScreenSwitch::WakeMs() const {
+  if (!pending_ || window_ == nullptr) return 0;
+  // A window manager's answer comes as an event (its property changed); SDL's, a compositor's
+  // configure, comes before the spacing is over.
+  const Uint64 spaced = asked_at_ + kSdlSpacingMs;
+  const Uint64 at = way_ == Way::kSdl && SDL_GetTicks64() < spaced ? spaced : asked_at_ + kGiveUpMs;
+  return std::max(at, next_look_);
 }
 
 void FullScreenSwitch::SettlePending() {

@@ -21,6 +21,9 @@ class FullScreenSwitch {
     if (pending_) SettlePending();
   }
   bool wanted() const { return want_; }
+  // The SDL time (ms) at which Settle has work that no event announces, or 0: the end of the
+  // spacing between a compositor's requests, or the time to give up on a request.
+  Uint64 WakeMs() const;
 
  private:
   enum class Way { kManager, kCovering, kSdl };

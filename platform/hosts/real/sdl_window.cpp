@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <tuple>
 
+#include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/gpu_probe.h"
 #include "platform/hosts/real/held_standard_error.h"
@@ -413,6 +415,14 @@ void SdlWindow::ToggleFullscreen() {
   if (!IsOpen()) return;
   full_screen_.Toggle();
   Redraw();
+}
+
+int64_t SdlWindow::FullScreenWakeNs() const {
+  const Uint64 at = IsOpen() ? full_screen_.WakeMs() : 0;
+  if (at == 0) return INT64_MAX;
+  const Uint64 now = SDL_GetTicks64();
+  // A millisecond late rather than early: SDL's clock counts whole ones.
+  return NowNs() + static_cast<int64_t>(at > now ? at - now : 0) * kMs + kMs;
 }
 
 void SdlWindow::SetTitle(const char* title) {

@@ -89,6 +89,10 @@ class SdlWindow {
 
   // Full screen on the desktop, or back to the window's size before it (full_screen.h).
   void ToggleFullscreen();
+  // A full-screen request's next step, due when nothing else wakes the host: the time it is
+  // due (NowNs's clock; INT64_MAX: none), and the step, taken on every pump too.
+  int64_t FullScreenWakeNs() const;
+  void SettleFullScreen() { full_screen_.Settle(); }
   // Full screen by the count of toggles (the window may still be on its way there).
   bool full_screen() const { return full_screen_.wanted(); }
   // The title bar's text (UTF-8).
