@@ -135,11 +135,14 @@ async function visit(browser, url, size) {
   await until(page, () => !document.getElementById('keypad').hidden);
   await checkLayout(page, 'the key pad shown');
   const keys = await page.$$eval('#keypad button', (all) => all.map((b) => b.dataset.key));
+  // Each key seen before the next is pressed, as a user types: the keyboard buffer holds 15 keys,
+  // and on a busy machine the program may take them slower than clicks come.
+  let typed = '';
   for (const key of keys.filter((k) => k !== 'Enter')) {
     await clickCentre(page, `#keypad button[data-key="${key}"]`);
+    typed += key;
+    await until(page, (t) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${t}`), typed).catch(() => {});
   }
-  const typed = keys.filter((k) => k !== 'Enter').join('');
-  await until(page, (t) => lumatrel.screen().lines[10].trimEnd().endsWith(`>${t}`), typed).catch(() => {});
   check(`the key pad types ${typed} at the prompt`, (await promptLine(page)).endsWith(`>${typed}`), await promptLine(page));
   if (!size.touch) await clickCentre(page, '#show-keypad');
 
