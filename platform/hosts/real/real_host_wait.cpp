@@ -45,7 +45,7 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   d.NotAfter(sound_.IdleDeadlineNs(now));
   // The strip's clock (a stream's time) or a note that goes.
   if (window_.IsOpen()) d.NotAfter(strip_.WakeNs());
-  d.NotAfter(window_.FullScreenWakeNs());
+  d.NotAfter(window_.WakeNs());
   // A full keyboard buffer leaves the terminal's bytes where they are (a lone Esc too): no wait
   // on them then, or the wait would end at once, again and again.
   const bool room = KeyBufferHasRoom();
@@ -94,7 +94,7 @@ void RealHost::TakeEvents(const Woken& woken) {
   if (woken.window && window_.IsOpen() && !window_.Pump(0, OnWindowKey, this)) {
     ProgramEnd(255, Ending::kBreak);
   }
-  window_.SettleFullScreen();
+  window_.DoDueWork();
   // The terminal hung up with no SIGHUP for us (the program a job of its own, not in the
   // foreground): no key can come from it again, and the user is gone. It ends as the hang-up
   // signal ends it, rather than waiting for ever.

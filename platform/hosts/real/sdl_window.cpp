@@ -23,6 +23,9 @@ namespace platform {
 
 namespace {
 
+// How long a window's size must stay as it is before it is drawn once more.
+constexpr Uint64 kRedrawAgainMs = 150;
+
 // Without a session bus, SDL's use of D-Bus (screen saver, input methods) would autolaunch one:
 // files under $HOME and a bus daemon that outlives the program. An address that names no bus
 // keeps SDL off it; a session's own bus is still used.
@@ -417,12 +420,23 @@ void SdlWindow::ToggleFullscreen() {
   Redraw();
 }
 
-int64_t SdlWindow::FullScreenWakeNs() const {
-  const Uint64 at = IsOpen() ? full_screen_.WakeMs() : 0;
+int64_t SdlWindow::WakeNs() const {
+  if (!IsOpen()) return INT64_MAX;
+  Uint64 at = full_screen_.WakeMs();
+  if (redraw_again_at_ != 0 && (at == 0 || redraw_again_at_ < at)) at = redraw_again_at_;
   if (at == 0) return INT64_MAX;
   const Uint64 now = SDL_GetTicks64();
   // A millisecond late rather than early: SDL's clock counts whole ones.
   return NowNs() + static_cast<int64_t>(at > now ? at - now : 0) * kMs + kMs;
+}
+
+void SdlWindow::DoDueWork() {
+  if (!IsOpen()) return;
+  full_screen_.Settle();
+  if (redraw_again_at_ != 0 && SDL_GetTicks64() >= redraw_again_at_) {
+    redraw_again_at_ = 0;
+    Redraw();
+  }
 }
 
 void SdlWindow::SetTitle(const char* title) {
@@ -476,6 +490,7 @@ bool SdlWindow::Pump(int timeout_ms, KeyHandler on_key, void* ctx) {
           case SDL_WINDOWEVENT_RESIZED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             redraw = true;
+            redraw_again_at_ = SDL_GetTicks64() + kRedrawAgainMs;
             break;
           default:
             break;

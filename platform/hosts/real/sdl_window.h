@@ -89,10 +89,11 @@ class SdlWindow {
 
   // Full screen on the desktop, or back to the window's size before it (full_screen.h).
   void ToggleFullscreen();
-  // A full-screen request's next step, due when nothing else wakes the host: the time it is
-  // due (NowNs's clock; INT64_MAX: none), and the step, taken on every pump too.
-  int64_t FullScreenWakeNs() const;
-  void SettleFullScreen() { full_screen_.Settle(); }
+  // Work due when nothing else wakes the host (a full-screen request's next step, the window
+  // drawn again once its size has settled): when (NowNs's clock; INT64_MAX: none), and the work,
+  // done on every pump too.
+  int64_t WakeNs() const;
+  void DoDueWork();
   // Full screen by the count of toggles (the window may still be on its way there).
   bool full_screen() const { return full_screen_.wanted(); }
   // The title bar's text (UTF-8).
@@ -142,7 +143,11 @@ class SdlWindow {
   int painted_h_ = -1;
   int painted_scale_ = 0;  // of the picture last painted whole (0: shrunk, or none yet)
   bool whole_due_ = true;  // the next draw sends the whole window
-  Framebuffer shown_;      // the frame on display, valid once has_frame_ (its marks unused)
+  // After a change of size the window is drawn again when no change has come for a while: a
+  // present racing the change (a window manager resizing the window back and forth) may have
+  // sent the frame at the size before it, with nothing coming after to mend it.
+  Uint64 redraw_again_at_ = 0;
+  Framebuffer shown_;  // the frame on display, valid once has_frame_ (its marks unused)
   ChangedRows changed_;
   const ChangedRows changed_none_{};  // a present of the strip alone
   PresentStats last_;
