@@ -504,23 +504,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlWindowKeyTest,
                          });
 
 TEST_F(SdlWindowTest, WindowManagerCloseRequestEndsPump) {
+  // Sent and then synced: the X server has taken it, and an error (no such window) is told.
   const std::string send_delete =
       "/usr/bin/python3 -c '"
       "import sys\n"
-      "from Xlib import display, X, protocol\n"
+      "from Xlib import display, error, X, protocol\n"
       "d = display.Display()\n"
       "w = d.create_resource_object(\"window\", int(sys.argv[1]))\n"
       "data = (32, [d.intern_atom(\"WM_DELETE_WINDOW\"), X.CurrentTime, 0, 0, 0])\n"
+      "caught = error.CatchError()\n"
       "w.send_event(protocol.event.ClientMessage(window=w, "
-      "client_type=d.intern_atom(\"WM_PROTOCOLS\"), data=data))\n"
-      "d.flush()\n' " +
+      "client_type=d.intern_atom(\"WM_PROTOCOLS\"), data=data), onerror=caught)\n"
+      "d.sync()\n"
+      "sys.exit(3 if caught.get_error() else 0)\n' " +
       id_;
   // As a window manager does, to a window on the screen: mapped and seen first.
   ASSERT_TRUE(PumpUntil([&] { return window_.Seen(); })) << "the window never came on screen";
-  ASSERT_EQ(std::system(send_delete.c_str()), 0);
+  // On a loaded machine the request has been seen to go unanswered for 15 s (CI, rarely); a
+  // window manager's user would ask again, and so does this, twice, telling it.
   bool open = true;
-  for (int i = 0; i < 750 && open; ++i) open = window_.Pump(20, RecordKey, &keys_);
-  EXPECT_FALSE(open) << "the close request was not seen in 15 s";
+  int sent = 0;
+  for (; sent < 3 && open; ++sent) {
+    ASSERT_EQ(std::system(send_delete.c_str()), 0) << "the request could not be sent";
+    for (int i = 0; i < 250 && open; ++i) open = window_.Pump(20, RecordKey, &keys_);
+  }
+  EXPECT_FALSE(open) << "three close requests were not seen in 15 s";
+  if (!open && sent > 1) std::printf("the close request was seen after %d sends\n", sent);
 }
 
 TEST_F(SdlWindowTest, QuitEventEndsPump) {
