@@ -2,6 +2,8 @@
 it with its dependencies, the installed program runs a file, and removing it leaves the system as
 it was."""
 
+import contextlib
+import fcntl
 import glob
 import os
 import shlex
@@ -10,6 +12,23 @@ import subprocess
 from harness import config, window
 from harness.case import E2ECase
 from test_install import quiet_env
+
+
+# Another apt at work (an update, another run's install) holds dpkg's lock for a while: wait.
+APT_WAITS = ("-o", "DPkg::Lock::Timeout=300")
+
+
+@contextlib.contextmanager
+def system_packages():
+    """The install, run and removal one test run at a time on the machine: two copies of the suite
+    (two clones tested at once) would each remove the package the other is running. Only root
+    installs it."""
+    if os.geteuid() != 0:
+        yield
+        return
+    with open("/run/lumatrel-package-test.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
 
 
 def dpkg_status(package):
@@ -51,6 +70,10 @@ class PackageTest(E2ECase):
                      "./usr/share/icons/hicolor/48x48/apps/lumatrel.png",
                      "./usr/share/lumatrel/VOICE.VOC"):
             self.assertIn(path, listing, f"{path} is not in the package")
+        with system_packages():
+            self.install_run_and_remove(deb)
+
+    def install_run_and_remove(self, deb):
         apt = os.geteuid() == 0 and dpkg_status("lumatrel") == "not-installed"
         if not apt:
             # Not root, or a lumatrel the test must not touch: the files, unpacked aside.
@@ -61,15 +84,16 @@ class PackageTest(E2ECase):
             return
         env = dict(quiet_env(), DEBIAN_FRONTEND="noninteractive")
         r = subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends",
-                            os.path.abspath(deb)], capture_output=True, text=True, env=env,
-                           stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+                            *APT_WAITS, os.path.abspath(deb)], capture_output=True, text=True,
+                           env=env, stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
         try:
             self.assertEqual(r.returncode, 0, f"apt-get install failed:\n{r.stdout}\n{r.stderr}")
             self.assertEqual(dpkg_status("lumatrel"), "installed")
             self.run_a_file("/usr/bin/lumatrel", "/usr/share/lumatrel/VOICE.VOC")
         finally:
-            subprocess.run(["apt-get", "remove", "-y", "-q", "lumatrel"], capture_output=True,
-                           env=env, stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+            subprocess.run(["apt-get", "remove", "-y", "-q", *APT_WAITS, "lumatrel"],
+                           capture_output=True, env=env, stdin=subprocess.DEVNULL,
+                           timeout=config.BUILD_WAIT)
         self.assertEqual(dpkg_status("lumatrel"), "not-installed")
         for path in ("/usr/bin/lumatrel", "/usr/share/lumatrel", "/usr/share/man/man1/lumatrel.1.gz",
                      "/usr/share/applications/lumatrel.desktop"):
