@@ -151,7 +151,9 @@ class WaylandWindowTest(WaylandCase):
         # Paused, Ctrl+F12 held: the pace the strip shows steps on while the key is down, not
         # only at its press (weston repeats after 400 ms, 40 times a second). What a tap does
         # is seen first, so that the hold is judged by where it ends, however slow the
-        # screenshots: a hold that did not repeat ends one step up, where the tap did.
+        # screenshots: a hold that did not repeat ends one step up, where the tap did. A tap
+        # may step twice itself on a starved machine (its release reaching the program after
+        # the repeat delay), so the step back down is taken as it comes.
         def strip_text():
             image = self.compositor.screenshot("strip")
             picture = self.window_picture(image)
@@ -166,10 +168,10 @@ class WaylandWindowTest(WaylandCase):
         tapped = strip_becomes(lambda t: t != paused)
         self.assertIsNotNone(tapped, "Ctrl+F12 did not change the pace shown in the strip")
         self.compositor.keys("ctrl+F11")
-        self.assertIsNotNone(strip_becomes(lambda t: t == paused),
-                             "Ctrl+F11 did not take the pace back down")
+        down = strip_becomes(lambda t: t != tapped)
+        self.assertIsNotNone(down, "Ctrl+F11 did not take the pace back down")
         self.compositor.hold("ctrl+F12", 1.5)
-        self.assertIsNotNone(strip_becomes(lambda t: t not in (paused, tapped)),
+        self.assertIsNotNone(strip_becomes(lambda t: t not in (down, tapped)),
                              "Ctrl+F12 held for 1.5 s stepped the pace no further than a tap")
 
         # '+' held ends the pause and adds a node each repeat: 49 nodes become 60 or more (one
