@@ -91,7 +91,7 @@ class SdlWindow {
   void ToggleFullscreen();
   // Work due when nothing else wakes the host (a full-screen request's next step, the window
   // drawn again once its size has settled): when (NowNs's clock; INT64_MAX: none), and the work,
-  // done on every pump too.
+  // done after every wait.
   int64_t WakeNs() const;
   void DoDueWork();
   // Full screen by the count of toggles (the window may still be on its way there).
