@@ -26,7 +26,7 @@ import termios
 import time
 
 from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
@@ -356,6 +356,67 @@ def desktop_figures(build, size, pace_args, env):
 XSERVER_PID = [None]
 
 
+def present_volume(build, env, span=3.0):
+    """What the program puts into its window at the default pace, seen by the X server's DAMAGE
+    extension: frames a second, window pixels and rectangles a frame, the window's size. A frame
+    is a burst of rectangles: a present's come within a millisecond, frames some 16 ms apart."""
+    p = Program(os.path.join(build, "lumatrel"), build, args=[], env=env)
+    try:
+        p.read_until(PROMPT)
+        p.type(LONG_NAME + "\r")
+        wait_for(lambda: file_position(p.pid, LONG_NAME) not in (None, 0), 20, LONG_NAME)
+        window = Window()
+        d = window.d
+        d.damage_query_version()
+        handle = window.win.damage_create(damage.DamageReportRawRectangles)
+        d.sync()
+        time.sleep(1.0)
+        while d.pending_events():
+            d.next_event()
+        frames, pixels, rectangles, last = 0, 0, 0, None
+        end = now() + span
+        while now() < end:
+            if not d.pending_events():
+                select.select([d.fileno()], [], [], max(0.0, end - now()))
+                continue
+            e = d.next_event()
+            if e.type != d.extension_event.DamageNotify:
+                continue
+            if last is None or e.timestamp - last > 2:
+                frames += 1
+            last = e.timestamp
+            pixels += e.area.width * e.area.height
+            rectangles += 1
+        d.damage_destroy(handle)
+        geometry = window.win.get_geometry()
+        d.close()
+        frames = max(frames, 1)
+        return frames / span, pixels / frames, rectangles / frames, geometry.width, geometry.height
+    finally:
+        p.stop()
+
+
+def floor_figures(build, volume, warm=1.0, span=3.0):
+    """CPU of a bare X client putting the program's volume (present_volume), and the X
+    server's beside it: the floor of presenting that picture on this display."""
+    rate, pixels, rectangles, width, height = volume
+    client = subprocess.Popen(
+        [os.path.join(build, "lumatrel-present-floor"), str(width), str(height),
+         str(max(1, round(pixels))), str(max(1, round(rectangles))), str(max(1, round(rate))),
+         str(int(warm + span + 2))], stdout=subprocess.DEVNULL)
+    try:
+        time.sleep(warm)
+        x1, c1, t1 = process_cpu_ns(XSERVER_PID[0]), cpu_ns(client.pid), now()
+        time.sleep(span)
+        x2, c2, t2 = process_cpu_ns(XSERVER_PID[0]), cpu_ns(client.pid), now()
+        if client.poll() is not None:
+            raise RuntimeError(f"lumatrel-present-floor ended early ({client.returncode})")
+        return (c2 - c1) / 1e9 / (t2 - t1), (x2 - x1) / 1e9 / (t2 - t1)
+    finally:
+        client.kill()
+        client.wait()
+
+
 def desktops(build, recording, summary_path):
     """Presenting at the four desktop sizes: full pace against the headless rate, and (where the
     program has a pace) CPU at the default pace, the X server's beside it."""
@@ -398,6 +459,17 @@ def desktops(build, recording, summary_path):
                     print(f"  {width}x{height} {path:7}: default pace CPU {100 * cpu:.2f}% of a "
                           f"core, X server {100 * xcpu:.2f}%, together {100 * (cpu + xcpu):.2f}% "
                           f"(best of 3)")
+                    # What presenting that picture costs here at the least: a bare client
+                    # putting the same pixels as often, the X server beside it.
+                    volume = present_volume(build, env)
+                    fcpu, fx = min((floor_figures(build, volume) for _ in range(3)),
+                                   key=lambda r: r[0] + r[1])
+                    figures[f"default_floor_total_cpu_{key}"] = 100 * (fcpu + fx)
+                    print(f"  {width}x{height} {path:7}: it puts {volume[1]:.0f} window pixels in "
+                          f"{volume[2]:.1f} rectangles, {volume[0]:.0f} times a second; a bare X "
+                          f"client putting the same costs {100 * fcpu:.2f}%, X server "
+                          f"{100 * fx:.2f}%, together {100 * (fcpu + fx):.2f}% (best of 3): the "
+                          f"floor of that picture on this display")
         finally:
             if old_display is not None:
                 os.environ["DISPLAY"] = old_display

@@ -43,7 +43,7 @@ test_pkgs=(
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
 )
 web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
-bench_pkgs=(libbenchmark-dev valgrind espeak-ng sox)
+bench_pkgs=(libbenchmark-dev libxext-dev valgrind espeak-ng sox)
 deb_pkgs=(dpkg-dev debhelper fakeroot lintian)
 
 want=("${build_pkgs[@]}")

@@ -165,6 +165,15 @@ verdict() {  # NAME VALUE OP LIMIT UNIT
     'BEGIN { print (op == ">=" ? v >= l : op == "<=" ? v <= l : v < l) ? "met" : "NOT met" }')
   printf '  %-44s %12.3f %s, target %s %s %s\n' "$1" "$2" "$5" "$3" "$4" "$ok"
 }
+# Beside a CPU target at the starting pace: the least any client showing the same picture costs
+# on this display (a bare X client putting the same pixels as often, the X server included).
+floor_note() {  # DESKTOP
+  local floor
+  floor=$(value "default_floor_total_cpu_$1_surface")
+  [ -n "$floor" ] && printf '  %-44s %12.3f %%, the same pixels from a bare X client\n' \
+    "  (its floor on this display)" "$floor"
+  return 0
+}
 echo
 echo "== targets ($(nproc) cores; ratios from one run on this machine)"
 verdict "headless program / drawing floor (start)" "$(value ratio_start)" ">=" 0.85 ""
@@ -180,7 +189,9 @@ verdict "real host resident memory (peak)" "${rss:+$(awk -v k="$rss" 'BEGIN {pri
 verdict "full pace real/headless, 1280x960 window" "$(value full_ratio_1280x1024_surface)" ">=" 0.95 ""
 verdict "full pace real/headless, 2560x1920 window" "$(value full_ratio_3840x2160_surface)" ">=" 0.9 ""
 verdict "CPU, starting pace, 1280x960 window, + X" "$(value default_total_cpu_1280x1024_surface)" "<=" 1.5 "%"
+floor_note 1280x1024
 verdict "CPU, starting pace, 2560x1920 window, + X" "$(value default_total_cpu_3840x2160_surface)" "<=" 3 "%"
+floor_note 3840x2160
 verdict "live 8 kB/s pipe, CPU over the file's" "$(value live_8k_extra_cpu_points)" "<" 1 "points"
 verdict "live 48 kB/s pipe, CPU over the file's" "$(value live_48k_extra_cpu_points)" "<" 2 "points"
 verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" "<" 30 "%"
