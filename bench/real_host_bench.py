@@ -461,9 +461,13 @@ def desktops(build, recording, summary_path):
                           f"(best of 3)")
                     # What presenting that picture costs here at the least: a bare client
                     # putting the same pixels as often, the X server beside it.
-                    volume = present_volume(build, env)
-                    fcpu, fx = min((floor_figures(build, volume) for _ in range(3)),
-                                   key=lambda r: r[0] + r[1])
+                    try:
+                        volume = present_volume(build, env)
+                        fcpu, fx = min((floor_figures(build, volume) for _ in range(3)),
+                                       key=lambda r: r[0] + r[1])
+                    except Exception as e:  # no DAMAGE or no MIT-SHM on this server, say
+                        print(f"  {width}x{height} {path:7}: its floor: not measured ({e})")
+                        continue
                     figures[f"default_floor_total_cpu_{key}"] = 100 * (fcpu + fx)
                     print(f"  {width}x{height} {path:7}: it puts {volume[1]:.0f} window pixels in "
                           f"{volume[2]:.1f} rectangles, {volume[0]:.0f} times a second; a bare X "
