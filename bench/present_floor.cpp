@@ -1,10 +1,13 @@
 // The floor of presenting on this machine: a bare X client that puts the same number of window
-// pixels, in the same number of rectangles, as often as the program presents, and does nothing
-// else (no drawing, no conversion, no toolkit). What it and the X server cost at the starting
-// pace's volume is the least any program showing that picture there can cost; the benchmark
-// measures both from outside while it runs.
-//   lumatrel-present-floor WIDTH HEIGHT PIXELS RECTANGLES RATE SECONDS
-// PIXELS and RECTANGLES are per frame, RATE frames a second. MIT-SHM, each frame's rectangles
+// pixels, in as many rectangles of the same width, as often as the program presents, and does
+// nothing else (no drawing, no conversion, no toolkit). What it and the X server cost at the
+// starting pace's volume is the least any program showing that picture there can cost; the
+// benchmark measures both from outside while it runs.
+//   lumatrel-present-floor WIDTH HEIGHT PIXELS RECTANGLES RATE SECONDS [RECTANGLE_WIDTH]
+// PIXELS and RECTANGLES are per frame, RATE frames a second; the rectangles are the window's
+// width unless RECTANGLE_WIDTH says (the X server's cost per pixel grows as rectangles narrow:
+// measured, the same 72,000 pixels in 9 rectangles cost it 0.8% of a core at 1280 wide, 1.1% at
+// 480, 1.3% at 200). MIT-SHM, each frame's rectangles
 // written first (a present writes what it sends), then put, then one round trip (the image is
 // shared: the next frame may not write it before the server has read it).
 #include <X11/Xlib.h>
@@ -23,18 +26,21 @@
 namespace {
 
 struct Args {
-  int width, height, pixels, rectangles, rate, seconds;
+  int width, height, pixels, rectangles, rate, seconds, rectangle_width;
 };
 
 bool Parse(int argc, char** argv, Args* a) {
-  if (argc != 7) return false;
-  int* fields[] = {&a->width, &a->height, &a->pixels, &a->rectangles, &a->rate, &a->seconds};
-  for (int i = 0; i < 6; ++i) {
+  if (argc != 7 && argc != 8) return false;
+  a->rectangle_width = 0;
+  int* fields[] = {&a->width, &a->height,  &a->pixels,         &a->rectangles,
+                   &a->rate,  &a->seconds, &a->rectangle_width};
+  for (int i = 0; i + 1 < argc; ++i) {
     char* end = nullptr;
     const long v = std::strtol(argv[i + 1], &end, 10);
     if (*end != '\0' || v < 1 || v > 100000000) return false;
     *fields[i] = static_cast<int>(v);
   }
+  if (a->rectangle_width == 0 || a->rectangle_width > a->width) a->rectangle_width = a->width;
   return true;
 }
 
@@ -52,7 +58,8 @@ int main(int argc, char** argv) {
   Args a{};
   if (!Parse(argc, argv, &a)) {
     std::fprintf(stderr,
-                 "usage: lumatrel-present-floor WIDTH HEIGHT PIXELS RECTANGLES RATE SECONDS\n");
+                 "usage: lumatrel-present-floor WIDTH HEIGHT PIXELS RECTANGLES RATE SECONDS "
+                 "[RECTANGLE_WIDTH]\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -89,11 +96,11 @@ int main(int argc, char** argv) {
   shmctl(shm.shmid, IPC_RMID, nullptr);  // gone with the last detach
   const GC gc = XCreateGC(d, win, 0, nullptr);
 
-  // Each rectangle the window's width and as many rows as its share of the pixels takes, spread
-  // down the window and moving a row a frame, as a trace's changes do.
-  const int rows = std::clamp(a.pixels / a.rectangles / a.width, 1, a.height);
+  // Each rectangle as many rows as its share of the pixels takes, spread down the window and
+  // moving a row a frame, as a trace's changes do.
+  const int rows = std::clamp(a.pixels / a.rectangles / a.rectangle_width, 1, a.height);
   const int band = std::max(1, a.height / a.rectangles);
-  const size_t row_bytes = static_cast<size_t>(a.width) * (image->bits_per_pixel / 8);
+  const size_t row_bytes = static_cast<size_t>(a.rectangle_width) * (image->bits_per_pixel / 8);
   const long period = 1'000'000'000L / a.rate;
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
         std::memset(image->data + static_cast<ptrdiff_t>(y + k) * image->bytes_per_line,
                     static_cast<int>(frame & 0xFF), row_bytes);
       }
-      XShmPutImage(d, win, gc, image, 0, y, 0, y, a.width, rows, False);
+      XShmPutImage(d, win, gc, image, 0, y, 0, y, a.rectangle_width, rows, False);
     }
     XSync(d, False);
     AddNs(&next, period);

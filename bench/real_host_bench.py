@@ -358,8 +358,9 @@ XSERVER_PID = [None]
 
 def present_volume(build, env, span=3.0):
     """What the program puts into its window at the default pace, seen by the X server's DAMAGE
-    extension: frames a second, window pixels and rectangles a frame, the window's size. A frame
-    is a burst of rectangles: a present's come within a millisecond, frames some 16 ms apart."""
+    extension: frames a second; window pixels, rectangles and rows of rectangles a frame; the
+    window's size. A frame is a burst of rectangles: a present's come within a millisecond or
+    so, frames some 16 ms apart."""
     p = Program(os.path.join(build, "lumatrel"), build, args=[], env=env)
     try:
         p.read_until(PROMPT)
@@ -373,7 +374,7 @@ def present_volume(build, env, span=3.0):
         time.sleep(1.0)
         while d.pending_events():
             d.next_event()
-        frames, pixels, rectangles, last = 0, 0, 0, None
+        frames, pixels, rectangles, rows, last = 0, 0, 0, 0, None
         end = now() + span
         while now() < end:
             if not d.pending_events():
@@ -382,28 +383,34 @@ def present_volume(build, env, span=3.0):
             e = d.next_event()
             if e.type != d.extension_event.DamageNotify:
                 continue
-            if last is None or e.timestamp - last > 2:
+            if last is None or e.timestamp - last > 5:
                 frames += 1
             last = e.timestamp
             pixels += e.area.width * e.area.height
+            rows += e.area.height
             rectangles += 1
         d.damage_destroy(handle)
         geometry = window.win.get_geometry()
         d.close()
         frames = max(frames, 1)
-        return frames / span, pixels / frames, rectangles / frames, geometry.width, geometry.height
+        return (frames / span, pixels / frames, rectangles / frames, rows / frames,
+                geometry.width, geometry.height)
     finally:
         p.stop()
 
 
 def floor_figures(build, volume, warm=1.0, span=3.0):
     """CPU of a bare X client putting the program's volume (present_volume), and the X
-    server's beside it: the floor of presenting that picture on this display."""
-    rate, pixels, rectangles, width, height = volume
+    server's beside it: the floor of presenting that picture on this display. Its rectangles
+    are as many and as tall as the program's together, and as wide as that leaves: the X
+    server's cost goes with the rows it copies as well as with the pixels."""
+    rate, pixels, rectangles, rows, width, height = volume
+    rectangle_width = min(width, pixels / max(rows, 1))
     client = subprocess.Popen(
         [os.path.join(build, "lumatrel-present-floor"), str(width), str(height),
          str(max(1, round(pixels))), str(max(1, round(rectangles))), str(max(1, round(rate))),
-         str(int(warm + span + 2))], stdout=subprocess.DEVNULL)
+         str(int(warm + span + 2)), str(max(1, round(rectangle_width)))],
+        stdout=subprocess.DEVNULL)
     try:
         time.sleep(warm)
         x1, c1, t1 = process_cpu_ns(XSERVER_PID[0]), cpu_ns(client.pid), now()
@@ -470,7 +477,8 @@ def desktops(build, recording, summary_path):
                         continue
                     figures[f"default_floor_total_cpu_{key}"] = 100 * (fcpu + fx)
                     print(f"  {width}x{height} {path:7}: it puts {volume[1]:.0f} window pixels in "
-                          f"{volume[2]:.1f} rectangles, {volume[0]:.0f} times a second; a bare X "
+                          f"{volume[2]:.1f} rectangles of {volume[3]:.0f} rows in all, "
+                          f"{volume[0]:.0f} times a second; a bare X "
                           f"client putting the same costs {100 * fcpu:.2f}%, X server "
                           f"{100 * fx:.2f}%, together {100 * (fcpu + fx):.2f}% (best of 3): the "
                           f"floor of that picture on this display")
