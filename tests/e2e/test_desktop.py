@@ -105,11 +105,15 @@ class FullScreenBurstTest(E2ECase):
     desktop = DESKTOP
     window_manager = True
 
-    def test_a_burst_of_f11_ends_by_its_count(self):
-        self.data_file("sine.bin", sine.samples(4000, 25))
+    def window_on_a_sine(self, samples):
+        """The program's window on a sine of `samples` samples, and the window's own size."""
+        self.data_file("sine.bin", sine.samples(samples, 25))
         run = self.start()
         wid = self.open_window(run, "sine.bin")
-        windowed = window.geometry(self.x, wid)[2:]
+        return run, wid, window.geometry(self.x, wid)[2:]
+
+    def test_a_burst_of_f11_ends_by_its_count(self):
+        run, wid, windowed = self.window_on_a_sine(4000)
         for count, size in ((200, windowed), (101, DESKTOP), (1, windowed)):
             window.press_burst(self.x, wid, "F11", count)
             # The window manager answers each request before the next: wait for the last.
@@ -134,10 +138,7 @@ class FullScreenBurstTest(E2ECase):
         # stopped for longer than the host waits for an answer: the late answer makes the
         # window full screen after the host has given up on it, and the presses after it must
         # still go by the count.
-        self.data_file("sine.bin", sine.samples(4000, 25))
-        run = self.start()
-        wid = self.open_window(run, "sine.bin")
-        windowed = window.geometry(self.x, wid)[2:]
+        run, wid, windowed = self.window_on_a_sine(4000)
         manager = self.x.window_manager_pid()
         os.kill(manager, signal.SIGSTOP)
         try:
@@ -160,15 +161,11 @@ class FullScreenBurstTest(E2ECase):
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
 
-
     def test_a_burst_while_the_window_manager_stalls(self):
         # A starved window manager stops for longer than the host waits for an answer, more than
         # once in a burst; the requests given up on are answered late, after the presses that
         # followed them. The count must still decide.
-        self.data_file("sine.bin", sine.samples(400000, 25))
-        run = self.start()
-        wid = self.open_window(run, "sine.bin")
-        windowed = window.geometry(self.x, wid)[2:]
+        run, wid, windowed = self.window_on_a_sine(400000)
         manager = self.x.window_manager_pid()
         presses = 0
         try:
