@@ -1,8 +1,8 @@
 #include "platform/reset.h"
 
 #include "platform/console/crt.h"
-#include "platform/files/dos_files.h"
-#include "platform/files/dos_stats.h"
+#include "platform/sources/dos_files.h"
+#include "platform/sources/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "platform/pass_hooks.h"
 

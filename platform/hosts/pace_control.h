@@ -10,7 +10,7 @@
 
 #include "platform/hosts/window_title.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/pace/live_pace.h"
+#include "platform/sources/live_pace.h"
 #include "platform/pace/pace_choice.h"
 #include "platform/pace/pacer.h"
 

@@ -8,7 +8,7 @@ program's rooms (state to app) see the platform only through platform/platform.h
 
 Inside platform/ the rooms have an order of their own, lowest first (see LEVELS): the contract
 headers, then the plain tables and arithmetic (keyboard, fonts, pace, sound, ops), console,
-graph, files, the files that tie the services together, the hosts' shared parts (hosts/ and the
+graph, sources, the files that tie the services together, the hosts' shared parts (hosts/ and the
 status strip's hosts/strip/), and last the hosts themselves. Rooms on one level do not include
 each other: no host sees another host.
 
@@ -31,13 +31,13 @@ SIDE_ROOMS = {
 }
 # platform/'s rooms by level, lowest first. "contract" is the headers at platform/'s top
 # (platform.h, host.h, ...); "services" the .cpp files beside them, which tie console, graph and
-# files together.
+# sources together.
 LEVELS = [
     {"contract"},
     {"keyboard", "fonts", "pace", "sound", "ops"},
     {"console"},
     {"graph"},
-    {"files"},
+    {"sources"},
     {"services"},
     {"hosts", "hosts/strip"},
     {"hosts/headless", "hosts/real", "hosts/browser", "hosts/render"},

@@ -1,4 +1,4 @@
-#include "platform/files/dos_files.h"
+#include "platform/sources/dos_files.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/dos_stats.h"
-#include "platform/files/source_probe.h"
+#include "platform/sources/dos_stats.h"
+#include "platform/sources/source_probe.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
 #include "platform/system_failure.h"

@@ -1,4 +1,4 @@
-#include "platform/pace/live_pace.h"
+#include "platform/sources/live_pace.h"
 
 #include <gtest/gtest.h>
 

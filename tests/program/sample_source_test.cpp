@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "platform/files/dos_stats.h"
+#include "platform/sources/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "tests/program/replay_fixture.h"
 

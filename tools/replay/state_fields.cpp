@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/console/crt.h"
-#include "platform/files/dos_stats.h"
+#include "platform/sources/dos_stats.h"
 #include "state/scope_state.h"
 
 namespace replay {

@@ -6,7 +6,7 @@
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
-#include "platform/files/source_probe.h"
+#include "platform/sources/source_probe.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/event_wait.h"

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/dos_files.h"
+#include "platform/sources/dos_files.h"
 #include "platform/hosts/strip/seek_steps.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/files/source_probe.h"
+#include "platform/sources/source_probe.h"
 
 #include <fcntl.h>
 #include <poll.h>
