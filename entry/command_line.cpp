@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "entry/demo_recording.h"
+#include "platform/console/line_editor.h"
 #include "platform/platform.h"
 
 UsageError Usage(const std::string& what) {
@@ -21,7 +22,7 @@ std::optional<UsageError> UntypableFile(std::string_view file) {
   }
   for (char c : file) {
     const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
+    if (!platform::TypedAsGiven(code)) {
       return Usage("FILE holds control code " + std::to_string(code) + ", not for the prompt");
     }
   }

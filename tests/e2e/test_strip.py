@@ -7,6 +7,7 @@ the strip in full screen and hidden with Shift+F11."""
 import os
 import shlex
 import time
+import urllib.parse
 
 import procfs
 
@@ -240,6 +241,40 @@ class DropTest(StripCase):
         self.assertIsNone(self.position(pid, "first.bin"), "first.bin is still open")
         self.assertEqual(window.find(self.x), [wid], "the window is not the same one")
         self.strip_of(wid, "fresh run", lambda s: [] if s.bar_fill() is not None else ["no bar"])
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        self.assert_terminal_restored(run)
+
+
+class RefusedDropTest(StripCase):
+    def test_a_drop_the_program_cannot_open_is_refused_and_the_run_goes_on(self):
+        self.data_file("first.bin", sine.samples(400000, 30))
+        os.mkdir(os.path.join(self.work, "a folder"))
+        self.data_file("del\x7f.bin", b"\x80" * 1000)
+        run = self.start()
+        wid = self.open_window(run, "first.bin")
+        pid = run.pid()
+        here = "file://" + urllib.parse.quote(self.work)
+        cases = [
+            ("a folder", here + "/a%20folder"),
+            ("a bad escape, no such file", here + "/%zz"),
+            ("a NUL, the name cut there", here + "/gone%00.bin"),
+            ("a file that is not there", here + "/gone.bin"),
+            ("a name with DEL, the prompt would take it as Backspace", here + "/del%7F.bin"),
+        ]
+        shown = self.strip_of(wid, "before the drops").text_pixels(*strip.HINT)
+        for what, uri in cases:
+            with self.subTest(what):
+                self.assertTrue(strip.drop_file(self.x, wid, None, uri=uri),
+                                "the window took no drop")
+                # A note in place of the keys (each differs from the one before: its name).
+                found = self.strip_of(wid, f"after the drop of {what}", lambda s: [] if
+                                      s.text_pixels(*strip.HINT) != shown else ["no note"])
+                shown = found.text_pixels(*strip.HINT)
+                self.assertEqual(run.pid(), pid, "the program ended")
+                self.assertIsNotNone(self.position(pid, "first.bin"),
+                                     "first.bin is no longer open")
+                self.assertEqual(window.find(self.x), [wid], "the window is not the same one")
         window.press(self.x, wid, "q")
         self.assert_exit(run, 0)
         self.assert_terminal_restored(run)

@@ -9,6 +9,7 @@
 namespace {
 
 using Action = platform::FileDrop::Action;
+using Is = platform::DroppedKind::Is;
 
 TEST(FileDrop, Cases) {
   struct Case {
@@ -17,6 +18,8 @@ TEST(FileDrop, Cases) {
     bool at_prompt;
     Action action;
     std::string name;
+    platform::DroppedKind kind = {};
+    const char* note_holds = "";
   };
   const std::string long_name(127, 'a');
   const std::string longest(126, 'a');
@@ -29,17 +32,55 @@ TEST(FileDrop, Cases) {
        "/home/user2/a.voc"},
       {"126 bytes fit", "/" + longest.substr(1), true, Action::kType, "/" + longest.substr(1)},
       {"127 bytes do not", "/" + long_name.substr(1), true, Action::kRefuse, ""},
-      {"a control character", "/tmp/a\nb", false, Action::kRefuse, ""},
+      {"a control character", "/tmp/a\nb", false, Action::kRefuse, "", {}, "control"},
+      {"DEL, which would arrive as Backspace",
+       "/tmp/a\x7F"
+       "b",
+       false,
+       Action::kRefuse,
+       "",
+       {},
+       "DEL"},
+      {"a folder, running", "/data/music", false, Action::kRefuse, "", {Is::kFolder, ""}, "folder"},
+      {"a folder, at the prompt",
+       "/data/music",
+       true,
+       Action::kRefuse,
+       "",
+       {Is::kFolder, ""},
+       "'/data/music'"},
+      {"nothing by that name",
+       "/home/u/%zz",
+       false,
+       Action::kRefuse,
+       "",
+       {Is::kMissing, ""},
+       "no such file: '%zz'"},
+      {"a file it cannot read",
+       "/root/x",
+       true,
+       Action::kRefuse,
+       "",
+       {Is::kUnreadable, "Permission denied"},
+       "Permission denied"},
+      {"the name is looked at before the disk",
+       "/tmp/a\x01",
+       false,
+       Action::kRefuse,
+       "",
+       {Is::kMissing, ""},
+       "control"},
       {"UTF-8 is typed as bytes", "/tmp/\xC3\xA9.voc", true, Action::kType, "/tmp/\xC3\xA9.voc"},
       {"nothing", "", true, Action::kRefuse, ""},
   };
   for (const Case& c : cases) {
-    const platform::FileDrop drop = platform::DropOf(c.path, "/home/u", c.at_prompt);
+    const platform::FileDrop drop = platform::DropOf(c.path, c.kind, "/home/u", c.at_prompt);
     EXPECT_EQ(drop.action, c.action) << c.what;
     EXPECT_EQ(drop.name, c.name) << c.what;
     EXPECT_FALSE(drop.note.empty()) << c.what;
+    EXPECT_NE(drop.note.find(c.note_holds), std::string::npos) << c.what << ": " << drop.note;
   }
-  EXPECT_NE(platform::DropOf("/" + long_name.substr(1), "", false).note.find("126"),
+  EXPECT_NE(platform::DropOf("/" + long_name.substr(1), {}, "", false).note.find("126"),
             std::string::npos);
 }
 

@@ -1,9 +1,40 @@
 // The real host's status strip: the facts it shows, its keys, a file dropped on the window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/real_host.h"
 
 namespace platform {
+
+namespace {
+
+// What the program would find when it opens `path`. A regular file is opened to see (which
+// costs nothing); a FIFO or a device is not, since its opening may be seen by the other side.
+DroppedKind KindOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {DroppedKind::Is::kMissing, {}};
+    return {DroppedKind::Is::kUnreadable, std::strerror(errno)};
+  }
+  if (S_ISDIR(st.st_mode)) return {DroppedKind::Is::kFolder, {}};
+  if (S_ISSOCK(st.st_mode)) return {DroppedKind::Is::kUnreadable, "a socket"};
+  if (S_ISREG(st.st_mode)) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {DroppedKind::Is::kUnreadable, std::strerror(errno)};
+    close(fd);
+  } else if (access(path.c_str(), R_OK) != 0) {
+    return {DroppedKind::Is::kUnreadable, std::strerror(errno)};
+  }
+  return {DroppedKind::Is::kFile, {}};
+}
+
+}  // namespace
 
 HostFacts RealHost::StripFacts() const {
   HostFacts facts;
@@ -47,7 +78,7 @@ void RealHost::OnStripKey(HostKey key) {
 }
 
 void RealHost::TakeDrop(const std::string& path) {
-  const FileDrop drop = DropOf(path, strip_.start_folder(), !loop_started_);
+  const FileDrop drop = DropOf(path, KindOf(path), strip_.start_folder(), !loop_started_);
   strip_.Note(drop.note, StripFacts(), NowNs());
   switch (drop.action) {
     case FileDrop::Action::kType:

@@ -15,6 +15,7 @@ WIDTH = 640
 BAR = (4, 16, 248, 9)
 TROUGH = (5, 17, 246, 7)
 FIRST_ROW = (2, 13)  # rows of the first text line (name, position, pace, sound, state)
+HINT = (260, 636, 15, 26)  # right of the bar on the second row: the host keys, or a note
 
 FILL = (0x55, 0xFF, 0xFF)   # light cyan: the bar's filled part
 STATE = (0xFF, 0xFF, 0x55)  # yellow: "end of data", "waiting for data"
@@ -77,10 +78,11 @@ class Strip:
         return tuple(tuple(self.pixel(x, y) for x in range(x0, x1)) for y in range(y0, y1))
 
 
-def drop_file(xserver, wid, path, timeout=None):
+def drop_file(xserver, wid, path, timeout=None, uri=None):
     """Drops `path` on the window as a file manager does, by XDND: enter, position, then, once
     the window accepts, the drop; the window asks for the selection as text/uri-list and gets
-    the file's URI. Returns whether the window accepted the drop and finished it."""
+    the file's URI (or `uri` as given, for a URI no file manager would make). Returns whether
+    the window accepted the drop and finished it."""
     timeout = config.WAIT if timeout is None else timeout
     d = xdisplay.Display(xserver.display)
     try:
@@ -90,7 +92,7 @@ def drop_file(xserver, wid, path, timeout=None):
                                            event_mask=X.PropertyChangeMask)
         target = d.create_resource_object("window", wid)
         uri_list = atom("text/uri-list")
-        uri = ("file://" + urllib.parse.quote(path) + "\r\n").encode()
+        uri = ((uri or "file://" + urllib.parse.quote(path)) + "\r\n").encode()
         source.set_selection_owner(atom("XdndSelection"), X.CurrentTime)
         source.change_property(atom("XdndTypeList"), Xatom.ATOM, 32, [uri_list])
 
