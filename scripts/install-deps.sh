@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: the program's build for "run"; what the
 # tests drive besides (X server, terminal multiplexer, key sender, screenshots, fuzzing, Mesa's
-# OpenGL on the CPU for the window's GPU path, the web page in Chromium) for "test"; the page's
-# build for "web" (with espeak-ng and sox for its demo); the benchmarks' for "bench"; Debian's
-# packaging tools for "deb".
+# OpenGL on the CPU for the window's GPU path, the web page in Chromium, sound servers) for
+# "test"; the page's build for "web" (with espeak-ng and sox for its demo); the benchmarks' for
+# "bench"; Debian's packaging tools for "deb"; mmdebstrap for "fresh" (a new Debian root to run
+# the tests in, scripts/test-fresh-machine.sh).
 # Says what it will install first; as a user it asks sudo (which asks for the password on a
 # terminal). apt's own progress goes to a log, shown only when apt fails.
+# "--list KIND..." prints the lists' packages, one a line, and installs nothing: debian/control's
+# Build-Depends is checked against "build" and "render" (tests/deps/check_build_depends.py).
 set -euo pipefail
 
 # One package a line, so that additions merge cleanly.
+# What building the program reads: exactly the source package's Build-Depends, with render_pkgs.
 build_pkgs=(
-  cmake make g++ pkg-config
+  cmake pkg-config
   libsdl2-dev
   libx11-dev
   libpng-dev
   libtermkey-dev
   libncurses-dev
   hershey-fonts-data
-  # the window's title bar and close button on Wayland
-  libdecor-0-plugin-1-cairo
   # espeak-ng and sox speak the demo recording build/VOICE.VOC
   espeak-ng sox
 )
+# lumatrel --render: FFmpeg's libraries (also in Build-Depends)
+render_pkgs=(libavcodec-dev libavformat-dev libavutil-dev libswresample-dev)
+# The compilers, which a Debian package build takes from build-essential instead
+toolchain_pkgs=(make g++)
+# What the program uses at run time beside its libraries: the window's title bar and close
+# button on Wayland (the package's Recommends)
+runtime_pkgs=(libdecor-0-plugin-1-cairo)
 test_pkgs=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool tmux imagemagick
@@ -32,26 +41,43 @@ test_pkgs=(
   libclang-rt-dev
   libgl1 libglx-mesa0 libgl1-mesa-dri
   emscripten nodejs npm chromium
+  # npm reaches its registry over TLS
+  ca-certificates
   xterm rxvt-unicode fonts-dejavu-core
   # the window under a real Wayland compositor
   weston
-  # a sound server of the sound tests' own, recorded from its sink's monitor
-  pulseaudio pulseaudio-utils pipewire
+  # sound servers of the sound tests' own, recorded from their sinks' monitors: PulseAudio, and
+  # PipeWire with its session manager, its PulseAudio layer and pw-metadata
+  pulseaudio pulseaudio-utils
+  pipewire wireplumber pipewire-pulse pipewire-bin
   # the package's own test
   desktop-file-utils
-  # lumatrel --render (FFmpeg's libraries) and the tools that check its videos
-  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
+  # the tools that check the render's videos
+  ffmpeg
 )
-web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm espeak-ng sox)
+web_pkgs=(cmake make g++ hershey-fonts-data emscripten nodejs npm ca-certificates espeak-ng sox)
 bench_pkgs=(libbenchmark-dev libxext-dev valgrind espeak-ng sox)
-deb_pkgs=(dpkg-dev debhelper fakeroot lintian)
+deb_pkgs=(dpkg-dev debhelper fakeroot lintian build-essential)
+fresh_pkgs=(mmdebstrap git)
 
-want=("${build_pkgs[@]}")
+if [ "${1:-}" = --list ]; then
+  shift
+  for kind in "$@"; do
+    declare -n list="${kind}_pkgs"
+    printf '%s\n' "${list[@]}"
+  done
+  exit 0
+fi
+
+want=("${build_pkgs[@]}" "${toolchain_pkgs[@]}" "${runtime_pkgs[@]}")
 case "${1:-run}" in
+  run) ;;
   web) want=("${web_pkgs[@]}") ;;
-  test) want+=("${test_pkgs[@]}" "${deb_pkgs[@]}") ;;
-  bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
-  deb) want+=("${deb_pkgs[@]}") ;;
+  test) want+=("${render_pkgs[@]}" "${test_pkgs[@]}" "${deb_pkgs[@]}") ;;
+  bench) want+=("${render_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  deb) want+=("${render_pkgs[@]}" "${deb_pkgs[@]}") ;;
+  fresh) want=("${fresh_pkgs[@]}") ;;
+  *) echo "install-deps.sh: unknown set: $1 (run, test, web, bench, deb, fresh)" >&2; exit 64 ;;
 esac
 
 missing=()
