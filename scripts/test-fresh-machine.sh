@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's promise on a new Debian machine: a minimal root of this machine's release made by
 # mmdebstrap (--variant=apt: what a fresh install has, no compilers, no X), this commit cloned into
-# it, then, as root with no standard input and no display, `make run` (it installs, builds and
-# starts the program, which ends with the no-display message) and `make test`.
+# it as the README says (apt-get install git make, git clone), then, as root with no standard
+# input and no display, `make run` (it installs, builds and starts the program, which ends with
+# the no-display message) and `make test`.
 #
 # The root gets of this machine only what reaching the package registries needs: apt's sources,
 # the apt settings that say how to reach them, the local certificate authorities, npm's and pip's
@@ -99,10 +100,6 @@ for f in /etc/resolv.conf /etc/hosts; do
   [ -f "$f" ] && cp -L "$f" "$root$f"
 done
 
-echo "== $commit cloned into the root ($(elapsed))"
-git clone -q --no-hardlinks "$repo" "$root/root/lumatrel"
-git -C "$root/root/lumatrel" checkout -q --detach "$commit"
-
 # The environment of a fresh login, with this machine's certificate and proxy variables.
 envs=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8)
 while IFS='=' read -r name _; do
@@ -116,8 +113,8 @@ done < <(env)
 # own (it wants one); with no display it must say so and end, after the whole set-up and build.
 inside=$(cat <<'EOF'
 set -euo pipefail
-root=$1 runs=$2
-shift 2
+root=$1 runs=$2 repo=$3 commit=$4
+shift 4
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --bind /dev "$root/dev"
@@ -126,11 +123,22 @@ mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 in_root() { chroot "$root" /usr/bin/env -i "$@"; }
 cd "$root"
+# What the README asks of a new machine before its two commands: git and make, then the clone.
+echo "== apt-get install git make, git clone"
+in_root "$@" sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  --no-install-recommends git make' </dev/null >"$root/tmp/first-step.log" 2>&1 ||
+  { tail -n 20 "$root/tmp/first-step.log" >&2; exit 1; }
+mkdir -p "$root/mnt/source"
+mount --bind -o ro "$repo" "$root/mnt/source"
+in_root "$@" git -c safe.directory='*' clone -q /mnt/source /root/lumatrel </dev/null
+umount "$root/mnt/source"
+in_root "$@" git -C /root/lumatrel checkout -q --detach "$commit"
+echo "   $commit"
 echo "== make run (a fresh machine's first run, no display)"
 status=0
 in_root "$@" script -qec 'cd /root/lumatrel && make run FILE=build/VOICE.VOC' /dev/null \
   </dev/null >"$root/tmp/make-run.log" 2>&1 || status=$?
-grep -a 'lumatrel: ' "$root/tmp/make-run.log" | tr -d '\r'
+grep -a 'lumatrel: ' "$root/tmp/make-run.log" | tr -d '\r' || true
 if [ "$status" -eq 0 ] || ! grep -q 'cannot open a window' "$root/tmp/make-run.log"; then
   tail -n 40 "$root/tmp/make-run.log" >&2
   echo "make run did not build and start the program as far as no display allows (exit $status)" >&2
@@ -143,7 +151,7 @@ done
 EOF
 )
 unshare --mount --propagation private --pid --fork --kill-child \
-  bash -c "$inside" inside "$root" "$runs" "${envs[@]}" &
+  bash -c "$inside" inside "$root" "$runs" "$repo" "$commit" "${envs[@]}" &
 runner=$!
 status=0
 wait "$runner" || status=$?
