@@ -15,7 +15,8 @@
 # look (unmounted); FRESH_DIR says where the root is made (default /var/tmp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo=$(pwd)
+# The repository itself (a worktree's checkout is only a pointer to it).
+repo=$(cd "$(git rev-parse --git-common-dir)" && pwd)
 runs=${FRESH_RUNS:-1}
 
 fail() { echo "test-fresh-machine: $*" >&2; exit 1; }
