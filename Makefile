@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The nested makes' "Entering directory" lines say nothing to a user.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run demo test build deps test-deps bench install uninstall deb fuzz soak clean web serve
+.PHONY: run demo test test-fresh build deps test-deps bench install uninstall deb fuzz soak clean web serve
 WEB_BUILD ?= $(BUILD)-web
 WEB_PORT ?= 8080
 
@@ -31,6 +31,10 @@ demo: build
 
 test: test-deps
 	@scripts/run-tests.sh
+
+# make test on a new Debian root of this machine's release, as a fresh machine has it (as root).
+test-fresh:
+	@scripts/test-fresh-machine.sh
 
 # The quick round while working: build, unit and replay tests, layer check (about a minute).
 check: test-deps
