@@ -33,6 +33,7 @@ from procfs import cpu_ns, file_position, memory_kb  # noqa: E402
 
 # The terminal shows the prompt cell by cell, so a blank may be a cursor move on the wire.
 PROMPT = re.compile(rb"FENRO\.VOC\)(?: |\x1b\[\d+;\d+H)>")
+EMPTY_PROMPT = b"EMPTY PROGRAM>"  # bench/empty_program.cpp's
 LONG_NAME = "voice-long.voc"  # typed at the prompt: short, the keyboard buffer holds 15 keys
 PIPE_BYTES = 50_000_000
 # The long recording: the headless program flat out reads some 15 million samples a second, and
@@ -46,6 +47,19 @@ MODE_VALUE = (390, 58, 480, 82)
 
 def now():
     return time.monotonic()
+
+
+def settled_rss_kb(pid):
+    """The resident memory of a process waiting at its prompt, once two looks 20 ms apart agree
+    (what it does after writing the prompt is done)."""
+    last = memory_kb(pid)["VmRSS"]
+    for _ in range(50):
+        time.sleep(0.02)
+        now_kb = memory_kb(pid)["VmRSS"]
+        if now_kb == last:
+            return now_kb
+        last = now_kb
+    return last
 
 
 class Program:
@@ -514,15 +528,27 @@ def main():
 
     print(f"== real host under Xvfb (DISPLAY={os.environ.get('DISPLAY')}, {os.cpu_count()} cores)")
 
-    # Start to prompt, from the exec to the prompt on the terminal.
-    times = []
-    for _ in range(10):
-        p = Program(os.path.join(build, "lumatrel"), build)
-        times.append((p.read_until(PROMPT) - p.started) * 1000)
-        p.stop()
-    figure("start_to_prompt_ms", statistics.median(times),
-           f"start to prompt: median {statistics.median(times):.1f} ms, max {max(times):.1f} ms "
-           f"over 10 starts (target < 50 ms)")
+    # Start to prompt, from the exec to the prompt on the terminal, and the memory resident there;
+    # beside them an empty program linked to SDL2, libtermkey, libpng and X11, the floor.
+    starts = {}
+    for name, binary, marker in (("lumatrel", "lumatrel", PROMPT),
+                                 ("empty", "lumatrel-empty-program", EMPTY_PROMPT)):
+        times, resident = [], []
+        for _ in range(21):
+            p = Program(os.path.join(build, binary), build, args=())
+            times.append((p.read_until(marker) - p.started) * 1000)
+            resident.append(settled_rss_kb(p.pid))
+            p.stop()
+        starts[name] = (statistics.median(times), max(times), statistics.median(resident))
+    (ms, worst, kb), (empty_ms, _, empty_kb) = starts["lumatrel"], starts["empty"]
+    figure("start_to_prompt_ms", ms,
+           f"start to prompt: median {ms:.1f} ms, max {worst:.1f} ms over 21 starts; an empty "
+           f"SDL program {empty_ms:.1f} ms (target <= 8 ms: {'met' if ms <= 8 else 'NOT met'})")
+    figure("prompt_rss_kb", kb,
+           f"resident at the prompt: {kb / 1024:.2f} MB; an empty SDL program {empty_kb / 1024:.2f}"
+           f" MB (target <= 8 MB: {'met' if kb <= 8 * 1024 else 'NOT met'})")
+    figures["empty_start_ms"] = empty_ms
+    figures["empty_rss_kb"] = empty_kb
 
     # At the prompt, waiting for the name: best of 3 runs of 5 s.
     prompt = []

@@ -9,13 +9,13 @@
 #include <variant>
 
 #include "app/program.h"
+#include "entry/closing_line.h"
 #include "entry/command_line.h"
+#include "entry/render_companion.h"
 #include "platform/hosts/real/real_host.h"
-#include "platform/hosts/render/render_run.h"
 #include "platform/program_end.h"
 #include "platform/reset.h"
 #include "platform/standard_descriptors.h"
-#include "platform/system_failure.h"
 
 namespace {
 
@@ -25,13 +25,6 @@ int Print(const std::string& text, const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "lumatrel: cannot write the %s: %s\n", what, std::strerror(errno));
   return 1;
-}
-
-// After the program's own report, on the user's screen again: what failed, in the system's words.
-int ClosingLine(int code) {
-  const std::string words = platform::TakeSystemFailure(code);
-  if (!words.empty()) std::fprintf(stderr, "lumatrel: %s\n", words.c_str());
-  return code & 0xFF;
 }
 
 }  // namespace
@@ -52,8 +45,9 @@ int main(int argc, char** argv) {
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
-  // A render runs the program on a host of its own, with no terminal and no window.
-  if (options.render) return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
+  // A render runs the program on a host of its own, with no terminal and no window, in the
+  // companion program that links the video libraries.
+  if (options.render) return RunRenderCompanion(argv);
 
   // On the heap: the host holds the text view and the window's buffers, far more than a small
   // stack limit (ulimit -s 256) leaves for main's frame.

@@ -183,7 +183,13 @@ verdict "key to picture, fastest, max (1 ms + a frame)" "$fast_max" "<=" 17.7 "m
 verdict "CPU paused (X server included)" "$(value idle_paused_cpu_percent)" "<=" 0.1 "%"
 verdict "CPU at the prompt" "$(value idle_prompt_cpu_percent)" "<=" 0.1 "%"
 verdict "CPU at the slowest speed" "$(value idle_slowest_cpu_percent)" "<" 2 "%"
-verdict "start to prompt (median)" "$(value start_to_prompt_ms)" "<" 50 "ms"
+verdict "start to prompt (median)" "$(value start_to_prompt_ms)" "<=" 8 "ms"
+empty=$(value empty_start_ms)
+[ -n "$empty" ] && printf '  %-44s %12.3f ms\n' "  (an empty SDL program)" "$empty"
+prompt_rss=$(value prompt_rss_kb)
+verdict "resident memory at the prompt" "${prompt_rss:+$(awk -v k="$prompt_rss" 'BEGIN {print k / 1024}')}" "<=" 8 "MB"
+empty=$(value empty_rss_kb)
+[ -n "$empty" ] && printf '  %-44s %12.3f MB\n' "  (an empty SDL program)" "$(awk -v k="$empty" 'BEGIN {print k / 1024}')"
 rss=$(value real_peak_rss_kb)
 verdict "real host resident memory (peak)" "${rss:+$(awk -v k="$rss" 'BEGIN {print k / 1024}')}" "<" 40 "MB"
 verdict "full pace real/headless, 1280x960 window" "$(value full_ratio_1280x1024_surface)" ">=" 0.95 ""

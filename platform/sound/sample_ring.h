@@ -41,7 +41,9 @@ class SampleRing {
   void Clear() { read_.store(write_.load(std::memory_order_acquire), std::memory_order_release); }
 
  private:
-  std::array<uint16_t, kSlots> slots_{};
+  // Left unset: a slot is read only after it is written, and a ring never used (the sound off)
+  // keeps its pages untouched, out of the program's resident memory.
+  std::array<uint16_t, kSlots> slots_;
   std::atomic<size_t> write_{0};
   std::atomic<size_t> read_{0};
 };

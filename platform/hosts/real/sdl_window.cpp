@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <tuple>
 
@@ -179,13 +180,14 @@ void SdlWindow::Close() {
 void SdlWindow::Present(const Framebuffer& fb) {
   if (!IsOpen()) return;
   if (!has_frame_) {
-    shown_.pixels = fb.pixels;
+    if (!shown_) shown_ = std::make_unique<Framebuffer>();
+    shown_->pixels = fb.pixels;
     has_frame_ = true;
     whole_due_ = true;
     Draw(nullptr);
     return;
   }
-  TakeChangedRows(fb, shown_, changed_, RunCost());
+  TakeChangedRows(fb, *shown_, changed_, RunCost());
   // A frame already on screen stays there (expose and resize draw it again).
   if (changed_.count == 0 && !whole_due_ && !strip_due_) {
     last_ = PresentStats{};
@@ -223,7 +225,7 @@ void SdlWindow::Draw(const ChangedRows* changed) {
   last_ = PresentStats{};
   if (path_ == PresentPath::kTexture) {
     // Before the first frame the texture holds nothing: the window is black until then.
-    if (has_frame_) texture_.Show(shown_, changed, strip_, strip_due_);
+    if (has_frame_) texture_.Show(*shown_, changed, strip_, strip_due_);
     if (has_frame_) strip_due_ = false;
     last_.whole = changed == nullptr;
     last_.rows = changed == nullptr ? kScreenHeight : changed->rows;
@@ -274,7 +276,7 @@ void SdlWindow::DrawSurface(const ChangedRows* changed) {
   for (int i = 0; i < changed->count; ++i) {
     const RowRun run = changed->runs[i];
     // Only the columns that changed: the display copies what it is sent.
-    PaintRows(surface, fit, palette_, shown_, run.first, run.end, run.left, run.right);
+    PaintRows(surface, fit, palette_, *shown_, run.first, run.end, run.left, run.right);
     rects[i] = SDL_Rect{fit.left + run.left * fit.scale, fit.top + run.first * fit.scale,
                         (run.right - run.left) * fit.scale, (run.end - run.first) * fit.scale};
   }
@@ -305,14 +307,14 @@ void SdlWindow::PaintAll(SDL_Surface* surface, const PictureFit& fit) {
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (fit.scale > 0) {
-    PaintRows(surface, fit, palette_, shown_, 0, kScreenHeight);
+    PaintRows(surface, fit, palette_, *shown_, 0, kScreenHeight);
     if (fit.strip_rows > 0) {
       PaintStrip(surface, fit, palette_, *strip_);
       NoteStripPainted();
     }
     strip_due_ = false;
   } else {
-    PaintShrunk(surface, fit, palette_, shown_);
+    PaintShrunk(surface, fit, palette_, *shown_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
@@ -326,7 +328,7 @@ void SdlWindow::DrawConverted(SDL_Surface* surface) {
     auto* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch);
     for (int x = 0; x < kScreenWidth; ++x)
-      out[x] = 0xFF000000u | kPalette[shown_.pixels[y * kScreenWidth + x] & 0x0F];
+      out[x] = 0xFF000000u | kPalette[shown_->pixels[y * kScreenWidth + x] & 0x0F];
   }
   const PictureFit fit = FitPicture(surface->w, surface->h);  // no strip on this rare path
   SDL_Rect dst{fit.left, fit.top, fit.w, fit.h};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/graph/framebuffer.h"
@@ -147,7 +148,9 @@ class SdlWindow {
   // present racing the change (a window manager resizing the window back and forth) may have
   // sent the frame at the size before it, with nothing coming after to mend it.
   Uint64 redraw_again_at_ = 0;
-  Framebuffer shown_;  // the frame on display, valid once has_frame_ (its marks unused)
+  // The frame on display, valid once has_frame_ (its marks unused); made with the first frame, so
+  // that a run that never opens the window never touches its 300 kB.
+  std::unique_ptr<Framebuffer> shown_;
   ChangedRows changed_;
   const ChangedRows changed_none_{};  // a present of the strip alone
   PresentStats last_;

@@ -1,0 +1,32 @@
+// lumatrel-render: `lumatrel --render`, started by lumatrel with its own arguments. The one program
+// that links FFmpeg's libraries (through the render host's video writer).
+#include <cstdio>
+#include <new>
+#include <variant>
+
+#include "app/program.h"
+#include "entry/closing_line.h"
+#include "entry/command_line.h"
+#include "platform/hosts/render/render_run.h"
+#include "platform/standard_descriptors.h"
+
+int main(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
+  std::variant<CommandLine, UsageError> parsed;
+  try {
+    parsed = ParseCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumatrel: out of memory\n");
+    return 1;
+  }
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return kUsageExitCode;
+  }
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+  if (!options.render) {
+    std::fprintf(stderr, "lumatrel-render: started by 'lumatrel --render OUT FILE'; run that\n");
+    return kUsageExitCode;
+  }
+  return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
+}
