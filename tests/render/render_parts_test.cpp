@@ -90,6 +90,27 @@ TEST(SoundTrack, SamplesAtTheirTimesRampsInTheSilenceBetween) {
   EXPECT_EQ(track.Length(), 20001);
 }
 
+TEST(SoundTrack, TheFirstSampleIsOnTimeWhateverSilenceCameBefore) {
+  // At the track's start there may be less silence than the ramp needs: the ramp is steeper.
+  for (int64_t first : {0, 1, 5, 31, 32, 100}) {
+    std::vector<uint8_t> got;
+    SoundTrack track(8000, [&](const uint8_t* s, size_t n) { got.insert(got.end(), s, s + n); });
+    track.Sample(first, 250);
+    track.Sample(first + 1, 249);
+    track.SilenceTo(first + 100);
+    track.Flush();
+    ASSERT_EQ(got.size(), static_cast<size_t>(first + 100)) << first;
+    EXPECT_EQ(got[first], 250) << first;
+    EXPECT_EQ(got[first + 1], 249) << first;
+    for (int64_t i = 1; i <= first; ++i) {
+      EXPECT_GE(got[i], got[i - 1]) << first << " at " << i;  // up from the rest level
+    }
+    if (first > 0) {
+      EXPECT_EQ(got[0], kSoundRest) << first;
+    }
+  }
+}
+
 // A screen of one colour per pixel column pair and a dot, painted at a scale.
 struct Painted {
   std::vector<uint8_t> planes[3];
@@ -135,6 +156,50 @@ TEST(PalettePicture, EvenScaleHalvedColourCoversOneScreenPixel) {
                    picture.Value(1, a) == picture.Value(1, b) &&
                    picture.Value(2, a) == picture.Value(2, b))
           << a << " " << b;
+    }
+  }
+}
+
+TEST(PalettePicture, OddScaleHalvedColourIsExactInsideAPixelAndBlendsOnItsEdges) {
+  static Framebuffer screen;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      screen.Row(y)[x] = static_cast<uint8_t>((x + 3 * y) % 16);
+  }
+  for (int scale : {1, 3, 5}) {
+    const PalettePicture picture(scale, PalettePicture::Planes::kYuv, 1);
+    const Painted p = Paint(picture, screen, 1, 1);
+    int inside = 0, edges = 0;
+    for (int cy = 0; cy < picture.height() / 2; cy += 3) {
+      for (int cx = 0; cx < picture.width() / 2; cx += 7) {
+        // The screen pixels under the sample's 2x2 picture pixels.
+        const int x0 = 2 * cx / scale, x1 = (2 * cx + 1) / scale;
+        const int y0 = 2 * cy / scale, y1 = (2 * cy + 1) / scale;
+        for (int plane : {1, 2}) {
+          const int got = p.planes[plane][cy * p.linesizes[plane] + cx];
+          if (x0 == x1 && y0 == y1) {
+            ++inside;
+            ASSERT_EQ(got, picture.Value(plane, screen.At(x0, y0))) << scale << ": " << cx;
+            continue;
+          }
+          ++edges;
+          const int sum =
+              picture.Value(plane, screen.At(x0, y0)) + picture.Value(plane, screen.At(x1, y0)) +
+              picture.Value(plane, screen.At(x0, y1)) + picture.Value(plane, screen.At(x1, y1));
+          ASSERT_NEAR(got, sum / 4.0, 0.5) << scale << ": " << cx << "," << cy;
+        }
+      }
+    }
+    EXPECT_GT(edges, 0) << scale;
+    if (scale > 1) {
+      EXPECT_GT(inside, 0) << scale;
+    }
+    // The brightness plane stays whole: every picture pixel its screen pixel's.
+    for (int y = 0; y < picture.height(); y += 11) {
+      for (int x = 0; x < picture.width(); x += 13) {
+        ASSERT_EQ(p.planes[0][y * p.linesizes[0] + x],
+                  picture.Value(0, screen.At(x / scale, y / scale)));
+      }
     }
   }
 }

@@ -333,6 +333,59 @@ class RenderTest(unittest.TestCase):
                              "-map", "0:a", "-f", "u8", "-"])
                 self.assertEqual(len(sound.stdout), math.ceil(length * PACE))
 
+    def test_lossy_files_play_everywhere(self):
+        # 4:2:0 at every scale, H.264 within level 5.2, the sound at 48 kHz from any pace, the
+        # streams starting together, decoding without a word, and the sound as long as the render.
+        cases = [
+            # (OUT, --scale, --pace, --fps)
+            ("a.mp4", 1, 8000, 60), ("a.mov", 3, 5, 30), ("a.webm", 1, 8000, 60),
+            ("a.webm", 5, 44100, 10), ("a.mp4", 5, 1, 60), ("a.mp4", 2, 3, 240),
+        ]
+        seconds = 2
+        for out, scale, pace, fps in cases:
+            with self.subTest(out=out, scale=scale, pace=pace, fps=fps):
+                done = self.render(out, "--scale", str(scale), "--pace", str(pace), "--fps",
+                                   str(fps), "--seconds", str(seconds))
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertRegex(done.stderr.decode(), r"(AAC|Opus) 48000 Hz 96 kb/s")
+                path = os.path.join(self.work, out)
+                probe = run(["ffprobe", "-v", "error", "-show_entries",
+                             "stream=codec_type,pix_fmt,level,sample_rate,start_time", "-of",
+                             "json", path])
+                import json
+                streams = {s["codec_type"]: s for s in json.loads(probe.stdout)["streams"]}
+                self.assertEqual(streams["video"]["pix_fmt"], "yuv420p")
+                if not out.endswith(".webm"):
+                    self.assertLessEqual(streams["video"]["level"], 52)
+                self.assertEqual(streams["audio"]["sample_rate"], "48000")
+                self.assertEqual(float(streams["video"]["start_time"]), 0)
+                # The first sound a decoder gives is at 0, whatever the codec's warm-up.
+                first = run(["ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
+                             "frame=pts_time", "-of", "csv=p=0", path])
+                self.assertEqual(float(first.stdout.split()[0]), 0)
+                decode = run(["ffmpeg", "-v", "warning", "-i", path, "-f", "null", "-"])
+                self.assertEqual((decode.returncode, decode.stderr), (0, b""))
+                import re
+                length = float(re.search(r"frames, ([0-9.]+) s", done.stderr.decode())[1])
+                sound = run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:a", "-f", "s16le",
+                             "-ac", "1", "-"])
+                self.assertAlmostEqual(len(sound.stdout) / 2 / 48000, length, delta=0.025)
+        # Beyond level 5.2: refused, with what fits.
+        for scale, fps, says in [(6, 60, "--scale 5 or less"), (3, 240, "--fps 192 or less")]:
+            with self.subTest(scale=scale, fps=fps):
+                done = self.render("big.mp4", "--scale", str(scale), "--fps", str(fps))
+                self.assertEqual(done.returncode, 64, done.stderr)
+                self.assertIn("beyond H.264 level 5.2", done.stderr.decode())
+                self.assertIn(says, done.stderr.decode())
+                self.assertFalse(os.path.exists(os.path.join(self.work, "big.mp4")))
+
+    def test_lossless_sound_above_what_flac_holds_is_said(self):
+        done = self.render("fast.mkv", "--pace", "1000000", "--seconds", "0.5")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stderr.decode().splitlines()
+        self.assertIn("resampled to 48000 Hz, not kept sample for sample", lines[0])
+        self.assertIn("FLAC 48000 Hz resampled from 1000000 Hz", lines[-1])
+
     def test_ctrl_c_leaves_a_playable_file(self):
         # At 1 sample a second the data lasts far longer than the test waits.
         out = os.path.join(self.work, "stopped.mp4")

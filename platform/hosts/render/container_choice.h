@@ -25,4 +25,9 @@ std::optional<ContainerChoice> ChooseContainer(std::string_view out);
 // The endings known, for messages: ".mp4, .mov, .webm or .mkv".
 std::string KnownEndings();
 
+// Why a picture of `width` x `height` at `fps` would not play everywhere in this container
+// ("" when it does): H.264 beyond level 5.2, the most that players and hardware decoders
+// generally take, with what would fit instead.
+std::string BeyondPlayableLevel(const ContainerChoice& choice, int scale, int fps);
+
 }  // namespace platform

@@ -46,7 +46,38 @@ void PalettePicture::Paint(const Framebuffer& screen, const std::array<uint8_t, 
     return;
   }
   for (int p = 0; p < 3; ++p) {
-    PaintPlane(screen, bands, shift_[p], lut_[p], planes[p], linesizes[p]);
+    if (shift_[p] == 1 && scale_ % 2 == 1) {
+      PaintBlended(screen, bands, lut_[p], planes[p], linesizes[p]);
+    } else {
+      PaintPlane(screen, bands, shift_[p], lut_[p], planes[p], linesizes[p]);
+    }
+  }
+}
+
+// A halved colour plane at an odd scale: a sample covers 2x2 picture pixels, which may fall on
+// up to four screen pixels; it takes their mean, as a player's own scaler would.
+void PalettePicture::PaintBlended(const Framebuffer& screen,
+                                  const std::array<uint8_t, kBands>& bands,
+                                  const std::array<uint8_t, 16>& lut, uint8_t* plane,
+                                  int linesize) const {
+  const int w = width() / 2;
+  const int h = height() / 2;
+  for (int cy = 0; cy < h; ++cy) {
+    const int r0 = 2 * cy / scale_;
+    const int r1 = (2 * cy + 1) / scale_;
+    if (!bands[static_cast<size_t>(r0 >> kBandShift)] &&
+        !bands[static_cast<size_t>(r1 >> kBandShift)]) {
+      continue;
+    }
+    const uint8_t* a = screen.pixels.data() + r0 * kScreenWidth;
+    const uint8_t* b = screen.pixels.data() + r1 * kScreenWidth;
+    uint8_t* out = plane + static_cast<std::ptrdiff_t>(cy) * linesize;
+    for (int cx = 0; cx < w; ++cx) {
+      const int c0 = 2 * cx / scale_;
+      const int c1 = (2 * cx + 1) / scale_;
+      const int sum = lut[a[c0] & 15] + lut[a[c1] & 15] + lut[b[c0] & 15] + lut[b[c1] & 15];
+      out[cx] = static_cast<uint8_t>((sum + 2) >> 2);
+    }
   }
 }
 

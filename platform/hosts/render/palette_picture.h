@@ -1,8 +1,9 @@
 // The 640x480 palette screen as the three planes of a video picture at a whole-number scale,
 // nearest neighbour: every screen pixel a square of scale x scale, each colour one exact triple.
 // In YUV (BT.709, limited range) the colour planes may be halved both ways: at an even scale each
-// of their samples still covers one screen pixel only, so no colour bleeds across an edge. In
-// RGB (one plane, B, G, R and a spare byte a pixel) the colours are the palette's own.
+// of their samples still covers one screen pixel only, so no colour bleeds across an edge; at an
+// odd one a sample on an edge takes the mean of the screen pixels it covers. In RGB (one plane,
+// B, G, R and a spare byte a pixel) the colours are the palette's own.
 #pragma once
 
 #include <array>
@@ -33,6 +34,8 @@ class PalettePicture {
   template <typename Pixel>
   void PaintPlane(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands, int shift,
                   const std::array<Pixel, 16>& lut, uint8_t* plane, int linesize) const;
+  void PaintBlended(const Framebuffer& screen, const std::array<uint8_t, kBands>& bands,
+                    const std::array<uint8_t, 16>& lut, uint8_t* plane, int linesize) const;
 
   int scale_;
   Planes planes_;

@@ -147,6 +147,10 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
   if (!container) {
     return Complain("'" + settings.out + "': unknown container; name it " + KnownEndings(), 64);
   }
+  if (const std::string beyond = BeyondPlayableLevel(*container, settings.scale, settings.fps);
+      !beyond.empty()) {
+    return Complain("'" + settings.out + "': " + beyond, 64);
+  }
   auto keys = ReadKeys(settings.keys);
   if (const int* status = std::get_if<int>(&keys)) return *status;
   if (!settings.file.empty() && SameFile(settings.out, settings.file)) {
@@ -164,6 +168,14 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
   if (!writer.Open(part, {*container, settings.scale, settings.fps, settings.pace}, &why)) {
     ::unlink(part.c_str());
     return Complain("cannot render to '" + settings.out + "': " + why, 1);
+  }
+
+  if (container->lossless && TrackRate(*container, settings.pace) != settings.pace) {
+    std::fprintf(stderr,
+                 "lumatrel: FLAC holds at most %lld samples a second: the sound of pace %lld is "
+                 "resampled to %d Hz, not kept sample for sample\n",
+                 static_cast<long long>(kHighestFlacRate), static_cast<long long>(settings.pace),
+                 TrackRate(*container, settings.pace));
   }
 
   Clock clock;

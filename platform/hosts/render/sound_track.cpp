@@ -30,7 +30,19 @@ void SoundTrack::Sample(int64_t index, uint8_t value) {
   // The ramp takes the place of rest samples before the sample, as far as there are any.
   const size_t over = std::min(ramp, resting_);
   held_.resize(held_.size() - over);
-  held_.insert(held_.end(), data_.begin(), data_.end());
+  if (over < ramp && !sounded_) {
+    // The track's start, with less silence before the first sample than its ramp: the ramp is
+    // laid steeper over what there is, so the first sample (and every one after) is on time.
+    for (size_t i = 0; i < over; ++i) {
+      const int step =
+          (static_cast<int>(value) - kSoundRest) * static_cast<int>(i) / static_cast<int>(over);
+      held_.push_back(static_cast<uint8_t>(kSoundRest + step));
+    }
+    held_.push_back(value);
+  } else {
+    held_.insert(held_.end(), data_.begin(), data_.end());
+  }
+  sounded_ = true;
   resting_ = 0;
   if (held_.size() >= 2 * kBlock) HandOnAllBut(kBlock);
 }

@@ -3,7 +3,9 @@
 // loop waits (a sweep end's Delay, the pause) and after the end of the data, and the ramps where
 // the sound stops and starts. The ramp up into a sample is laid over the end of the silence
 // before it, so the sample still sounds at its time; only where that silence is too short for
-// the ramp do the samples after it come a few late, until the next wait. Handed on in blocks.
+// the ramp do the samples after it come a few late, until the next wait. At the track's start,
+// where nothing came before, the ramp is made steeper to fit instead: the first sample is on
+// time. Handed on in blocks.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,8 @@ class SoundTrack {
   std::vector<uint8_t> held_;  // the end of the track, not yet handed on
   std::vector<uint8_t> data_;  // one sample with its ramp, as the shaper gives it
   int64_t handed_ = 0;
-  size_t resting_ = 0;  // samples at the end of held_ that are rest after silence
+  size_t resting_ = 0;    // samples at the end of held_ that are rest after silence
+  bool sounded_ = false;  // a data sample has been laid
 };
 
 }  // namespace platform

@@ -25,8 +25,9 @@ namespace platform {
 
 namespace {
 
-// FLAC takes rates up to this; the lossy codecs get 48 kHz, which all of them take.
-constexpr int64_t kHighestFlacRate = 655350;
+// The lossy codecs' sound is resampled to 48 kHz, the rate every player and decoder takes (AAC
+// at the pace's own 8 kHz is duller, and some decoders refuse its lowest rates); FLAC keeps the
+// pace's rate, every sample as read, where it can hold it.
 constexpr int kLossyRate = 48000;
 
 std::string ErrorText(int error) {
@@ -40,18 +41,15 @@ bool Fail(std::string* why, const std::string& what, int error) {
   return false;
 }
 
-// The pace's own rate where the codec takes it, else the next it takes above (48 kHz at most):
-// the samples resampled no more than they must be, and no more of them to encode than there are.
-int LossyRate(const AVCodec* codec, int64_t pace) {
-  const int64_t wanted = std::min<int64_t>(pace, kLossyRate);
-  int best = 0;
-  for (const int* r = codec->supported_samplerates; r && *r; ++r) {
-    if (*r >= wanted && (best == 0 || *r < best)) best = *r;
-  }
-  return best > 0 ? best : kLossyRate;
-}
+// The lossy codecs' sound bit rate (mono): well past where 8-bit samples stop gaining from it.
+constexpr int kLossyBitRate = 96000;
 
 }  // namespace
+
+int TrackRate(const ContainerChoice& choice, int64_t pace) {
+  if (choice.lossless && pace <= kHighestFlacRate) return static_cast<int>(pace);
+  return kLossyRate;
+}
 
 struct VideoWriter::Codecs {
   VideoSettings settings{};
@@ -96,8 +94,12 @@ struct VideoWriter::Codecs {
   void Work();
   bool Do(Task& task, std::string* why);
   bool EncodeSound(const uint8_t* samples, size_t n, std::string* why);
+  bool Queue(uint8_t* const* samples, int n, std::string* why);
+  bool FlushResampler(std::string* why);
   bool FinishFile(std::string* why);
   int64_t sound_pts = 0;
+  int64_t samples_in = 0;   // the track's samples, at the pace's rate
+  int64_t samples_out = 0;  // those into the FIFO, at the codec's rate
   int audio_frame_size = 0;
   std::string description;
 
@@ -157,10 +159,11 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
     planes = PalettePicture::Planes::kBgr0;
     summary = "FFV1 RGB lossless";
   } else {
-    // At an even scale a screen pixel covers whole 2x2 blocks, so halved colour planes lose
-    // nothing and every player takes them; at an odd one the colour keeps full resolution.
-    chroma_shift = settings.scale % 2 == 0 ? 1 : 0;
-    video->pix_fmt = chroma_shift ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
+    // Halved colour planes (4:2:0), the only ones every player and hardware decoder takes. At
+    // an even scale a screen pixel covers whole 2x2 blocks, so they lose nothing; at an odd one
+    // a colour edge blends over one picture pixel.
+    chroma_shift = 1;
+    video->pix_fmt = AV_PIX_FMT_YUV420P;
     video->color_range = AVCOL_RANGE_MPEG;
     video->colorspace = AVCOL_SPC_BT709;
     video->color_primaries = AVCOL_PRI_BT709;
@@ -189,14 +192,14 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
     // of them waiting on each other, and a minute took 9-11 s where six take 3.
     const unsigned cores = std::thread::hardware_concurrency();
     video->thread_count = static_cast<int>(std::clamp(cores, 1u, 6u));
-    summary = chroma_shift ? "H.264 yuv420p crf 16" : "H.264 yuv444p crf 16";
+    summary = "H.264 yuv420p crf 16";
   } else if (name == "libvpx-vp9") {
     av_dict_set(&options, "crf", "20", 0);
     av_dict_set(&options, "b", "0", 0);
     av_dict_set(&options, "deadline", "realtime", 0);
     av_dict_set(&options, "cpu-used", "8", 0);
     av_dict_set(&options, "row-mt", "1", 0);
-    summary = chroma_shift ? "VP9 yuv420p crf 20" : "VP9 yuv444p crf 20";
+    summary = "VP9 yuv420p crf 20";
   } else if (name == "ffv1") {
     av_dict_set(&options, "level", "3", 0);
     av_dict_set(&options, "slices", "4", 0);
@@ -234,12 +237,7 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
   audio = avcodec_alloc_context3(codec);
   if (!audio_stream || !audio) return Fail(why, "no memory", AVERROR(ENOMEM));
   const std::string name = choice.audio;
-  int rate = kLossyRate;
-  if (choice.lossless && settings.sound_rate <= kHighestFlacRate) {
-    rate = static_cast<int>(settings.sound_rate);  // the samples as they were read
-  } else if (!choice.lossless) {
-    rate = LossyRate(codec, settings.sound_rate);
-  }
+  const int rate = TrackRate(choice, settings.sound_rate);
   audio->sample_rate = rate;
   audio->time_base = AVRational{1, rate};
   av_channel_layout_default(&audio->ch_layout, 1);
@@ -247,10 +245,10 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
     audio->sample_fmt = AV_SAMPLE_FMT_S16;
   } else if (name == "libopus") {
     audio->sample_fmt = AV_SAMPLE_FMT_S16;
-    audio->bit_rate = 96000;
+    audio->bit_rate = kLossyBitRate;
   } else {
     audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    audio->bit_rate = std::min(128000, rate * 3);
+    audio->bit_rate = kLossyBitRate;
   }
   if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
@@ -263,6 +261,11 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
   if (error < 0) return Fail(why, "stream setup failed", error);
   audio_stream->time_base = audio->time_base;
   audio_frame_size = audio->frame_size > 0 ? audio->frame_size : 4096;
+  // Opus's packets start its decoder's warm-up (the pre-skip) before the first sample, which
+  // leaves the first at a negative time; WebM then shifts every stream to 0, the picture after
+  // the sound. Counted from the warm-up instead, the first packet is at 0 and the codec delay
+  // the file records takes the warm-up off: the first sample and the first frame both at 0.
+  if (name == "libopus") sound_pts = audio->initial_padding;
 
   AVChannelLayout mono{};
   av_channel_layout_default(&mono, 1);
@@ -274,6 +277,12 @@ bool VideoWriter::Codecs::OpenAudio(std::string* why) {
   if (!fifo || !sound) return Fail(why, "no memory", AVERROR(ENOMEM));
   const char* label = name == "flac" ? "FLAC" : name == "libopus" ? "Opus" : "AAC";
   description += std::string(", ") + label + " " + std::to_string(rate) + " Hz";
+  if (audio->bit_rate > 0 && !choice.lossless) {
+    description += " " + std::to_string(audio->bit_rate / 1000) + " kb/s";
+  }
+  if (rate != settings.sound_rate) {
+    description += " resampled from " + std::to_string(settings.sound_rate) + " Hz";
+  }
   return true;
 }
 
@@ -424,23 +433,59 @@ bool VideoWriter::Codecs::EncodeSound(const uint8_t* samples, size_t n, std::str
   const uint8_t* in[1] = {samples};
   const int got = swr_convert(resampler, out, room, in, count);
   if (got < 0) return Fail(why, "sound conversion failed", got);
-  if (got > 0 && av_audio_fifo_write(fifo, reinterpret_cast<void**>(out), got) < got) {
+  samples_in += count;
+  if (!Queue(out, got, why)) return false;
+  return SendSound(false, why);
+}
+
+bool VideoWriter::Codecs::Queue(uint8_t* const* samples, int n, std::string* why) {
+  if (n > 0 &&
+      av_audio_fifo_write(fifo, reinterpret_cast<void**>(const_cast<uint8_t**>(samples)), n) < n) {
     return Fail(why, "no memory for the sound", AVERROR(ENOMEM));
   }
-  return SendSound(false, why);
+  samples_out += std::max(n, 0);
+  return true;
+}
+
+// The resampler's tail, then the track cut or filled with silence to its own length at the
+// codec's rate: far above the pace (48000 from 1 a second) the resampler keeps back the last
+// second or so, and the sound would end before the picture.
+bool VideoWriter::Codecs::FlushResampler(std::string* why) {
+  const size_t bytes = static_cast<size_t>(av_get_bytes_per_sample(audio->sample_fmt));
+  std::vector<uint8_t> converted(static_cast<size_t>(audio_frame_size) * bytes);
+  uint8_t* out[1] = {converted.data()};
+  const int64_t want = av_rescale(samples_in, audio->sample_rate, settings.sound_rate);
+  for (;;) {
+    const int got = swr_convert(resampler, out, audio_frame_size, nullptr, 0);
+    if (got < 0) return Fail(why, "sound conversion failed", got);
+    if (got == 0) break;
+    const int keep = static_cast<int>(std::clamp<int64_t>(want - samples_out, 0, got));
+    if (!Queue(out, keep, why)) return false;
+  }
+  // Silence (the rest level in every format but unsigned 8-bit) up to the track's length.
+  std::fill(converted.begin(), converted.end(), 0);
+  while (samples_out < want) {
+    const int n = static_cast<int>(std::min<int64_t>(want - samples_out, audio_frame_size));
+    if (!Queue(out, n, why)) return false;
+  }
+  // The resampler's filter may run a few samples past the track's end before the flush.
+  if (samples_out > want) {
+    const int extra =
+        static_cast<int>(std::min<int64_t>(samples_out - want, av_audio_fifo_size(fifo)));
+    const int kept = av_audio_fifo_size(fifo) - extra;
+    std::vector<uint8_t> held(static_cast<size_t>(std::max(kept, 1)) * bytes);
+    uint8_t* hold[1] = {held.data()};
+    av_audio_fifo_read(fifo, reinterpret_cast<void**>(hold), kept);
+    av_audio_fifo_reset(fifo);
+    av_audio_fifo_write(fifo, reinterpret_cast<void**>(hold), kept);
+    samples_out -= extra;
+  }
+  return true;
 }
 
 bool VideoWriter::Codecs::FinishFile(std::string* why) {
   // What the resampler still holds, then the encoders' ends.
-  const int room = swr_get_out_samples(resampler, 0);
-  if (room > 0) {
-    std::vector<uint8_t> converted(static_cast<size_t>(room) *
-                                   static_cast<size_t>(av_get_bytes_per_sample(audio->sample_fmt)));
-    uint8_t* out[1] = {converted.data()};
-    const int got = swr_convert(resampler, out, room, nullptr, 0);
-    if (got > 0) av_audio_fifo_write(fifo, reinterpret_cast<void**>(out), got);
-  }
-  if (!SendSound(true, why)) return false;
+  if (!FlushResampler(why) || !SendSound(true, why)) return false;
   if (!Send(video, video_stream, nullptr, why)) return false;
   if (!Send(audio, audio_stream, nullptr, why)) return false;
   const int error = av_write_trailer(format);

@@ -1,7 +1,7 @@
 // Writes the render's frames and sound track into a video file with FFmpeg's libraries
 // (libavformat, libavcodec, libswresample). The picture comes as the palette screen and is laid
 // into the encoder's planes directly (palette_picture.h); the sound comes unsigned 8-bit at the
-// pace's rate and is converted (and resampled where the codec needs its own rate) on the way.
+// pace's rate and is converted (and resampled to the file's rate, TrackRate) on the way.
 // The encoding runs on a thread of its own, a frame behind: the program draws the next frame
 // meanwhile. A failure there is reported by the next call.
 #pragma once
@@ -21,6 +21,12 @@ struct VideoSettings {
   int fps;
   int64_t sound_rate;  // the track's samples per second (the pace)
 };
+
+// The highest rate FLAC holds: at paces above it the .mkv's sound is resampled too.
+inline constexpr int64_t kHighestFlacRate = 655350;
+// The sound track's rate in the file: the pace's own in the lossless container where it fits,
+// else 48 kHz.
+int TrackRate(const ContainerChoice& choice, int64_t pace);
 
 class VideoWriter {
  public:
