@@ -210,6 +210,37 @@ class SavedPictureTest(StripCase):
         self.assert_exit(run, 0)
 
 
+class SaveBesideALinkTest(StripCase):
+    def test_shift_f12_writes_through_no_link_and_removes_none(self):
+        self.data_file("sine.bin", sine.samples(400000, 30))
+        folder = os.path.join(self.work, "start")
+        outside = os.path.join(self.work, "outside")
+        os.mkdir(folder)
+        os.mkdir(outside)
+        os.rename(os.path.join(self.work, "sine.bin"), os.path.join(folder, "sine.bin"))
+        run = self.start(cwd=folder)
+        wid = self.open_window(run, "sine.bin")
+        # The first name of every second to come, planted as a link to a file not there.
+        now = time.time()
+        links = {}
+        for s in range(int(now), int(now) + 60):
+            name = time.strftime("lumatrel-%Y%m%d-%H%M%S.png", time.localtime(s))
+            links[name] = os.path.join(outside, name)
+            os.symlink(links[name], os.path.join(folder, name))
+        window.press(self.x, wid, "shift+F12")
+        saved = processes.wait_until(lambda: [n for n in os.listdir(folder) if n.startswith(
+            "lumatrel-") and not os.path.islink(os.path.join(folder, n))], 5)
+        self.assertTrue(saved, f"no picture saved: {sorted(os.listdir(folder))}")
+        self.assertRegex(saved[0], r"^lumatrel-\d{8}-\d{6}-2\.png$")
+        with open(os.path.join(folder, saved[0]), "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(os.listdir(outside), [], "the save went through a link")
+        for name, target in links.items():
+            self.assertEqual(os.readlink(os.path.join(folder, name)), target)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
 class DropTest(StripCase):
     def test_drops(self):
         self.data_file("first.bin", sine.samples(80000, 30))

@@ -92,12 +92,9 @@ TEST(FileDrop, PictureNames) {
   t.tm_hour = 9;
   t.tm_min = 5;
   t.tm_sec = 7;
-  EXPECT_EQ(platform::PictureName(t, [](const std::string&) { return false; }),
-            "lumatrel-20261220-090507.png");
-  // Two saves within a second: the second does not overwrite the first.
-  EXPECT_EQ(platform::PictureName(
-                t, [](const std::string& n) { return n == "lumatrel-20261220-090507.png"; }),
-            "lumatrel-20261220-090507-2.png");
+  EXPECT_EQ(platform::PictureName(t, 1), "lumatrel-20261220-090507.png");
+  // The next tried when that one is taken (a save within the same second).
+  EXPECT_EQ(platform::PictureName(t, 2), "lumatrel-20261220-090507-2.png");
 }
 
 }  // namespace

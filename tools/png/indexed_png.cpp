@@ -11,16 +11,19 @@ namespace tools {
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
+  const bool written = WriteIndexedPngTo(f, pixels, width, height);
+  return std::fclose(f) == 0 && written;
+}
+
+bool WriteIndexedPngTo(std::FILE* f, const uint8_t* pixels, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(f);
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return false;
   }
   png_init_io(png, f);
@@ -40,7 +43,7 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return std::fflush(f) == 0;
 }
 
 }  // namespace tools

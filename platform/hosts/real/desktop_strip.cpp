@@ -1,14 +1,9 @@
 #include "platform/hosts/real/desktop_strip.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <ctime>
 
-#include "platform/hosts/strip/picture_name.h"
-#include "tools/png/indexed_png.h"
+#include "platform/hosts/real/picture_save.h"
 
 namespace platform {
 
@@ -99,21 +94,12 @@ void DesktopStrip::SavePicture(const Framebuffer& fb, const HostFacts& facts, in
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  const std::string folder = start_folder_.empty() ? "." : start_folder_;
-  const std::string name = PictureName(local, [&](const std::string& n) {
-    struct stat st;
-    return stat((folder + "/" + n).c_str(), &st) == 0;
-  });
-  const std::string path = (folder == "/" ? "" : folder) + "/" + name;
-  errno = 0;
-  if (tools::WriteIndexedPng(path, fb.pixels.data(), kScreenWidth, kScreenHeight)) {
-    Note("picture saved: " + path, facts, now);
+  const PictureSaved saved =
+      SavePictureIn(start_folder_.empty() ? "." : start_folder_, local, fb.pixels.data());
+  if (saved.ok) {
+    Note("picture saved: " + saved.path, facts, now);
   } else {
-    const int error = errno;
-    unlink(path.c_str());  // nothing half-written is left
-    Note(
-        "picture not saved: " + path + (error != 0 ? ": " + std::string(std::strerror(error)) : ""),
-        facts, now);
+    Note("picture not saved: " + saved.path + ": " + saved.error, facts, now);
   }
 }
 
