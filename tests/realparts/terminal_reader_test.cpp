@@ -161,3 +161,36 @@ TEST_F(TerminalReaderTest, WhatTheBufferHasNoRoomForIsKeptForLater) {
   reader_.Read();
   EXPECT_EQ(TakeBuffer(), std::string(10, 'k'));
 }
+
+// A paste read in one piece: what the buffer has no room for is already out of the terminal, so
+// the reader says it holds keys, and each key the program takes lets the next one in.
+TEST_F(TerminalReaderTest, KeysHeldFollowOneByOneAsTheProgramTakesThem) {
+  const std::string paste = std::string(126, 'p') + "\r";
+  pending = paste;
+  EXPECT_FALSE(reader_.KeysHeld());
+  reader_.Read();
+  EXPECT_EQ(platform::KeystrokesWaiting(), platform::kKeyBufferSize);
+  EXPECT_TRUE(pending.empty());  // all of it out of the terminal, in one read
+  EXPECT_TRUE(reader_.KeysHeld());
+  std::string taken;
+  while (reader_.KeysHeld() || !pending.empty() || !platform::KeyBufferEmpty()) {
+    ASSERT_LE(taken.size(), paste.size());
+    taken += static_cast<char>(platform::PopKeystroke().ascii);
+    reader_.Read();
+    EXPECT_LE(platform::KeystrokesWaiting(), platform::kKeyBufferSize);
+  }
+  EXPECT_EQ(taken, paste);
+  EXPECT_FALSE(reader_.KeysHeld());
+}
+
+// Keys typed for the user wait the same way, and the terminal's behind them.
+TEST_F(TerminalReaderTest, KeysTypedAheadAreHeldTooUntilTheyAreIn) {
+  reader_.TypeAhead(std::string(20, 'n'));
+  pending = "x";
+  reader_.Read();
+  EXPECT_TRUE(reader_.KeysHeld());
+  TakeBuffer();
+  reader_.Read();
+  EXPECT_EQ(TakeBuffer(), std::string(5, 'n') + "\rx");
+  EXPECT_FALSE(reader_.KeysHeld());
+}

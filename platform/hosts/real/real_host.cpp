@@ -135,7 +135,7 @@ void RealHost::PumpAll(int timeout_ms) {
   if (window_.IsOpen()) {
     // The window's events are waited for; the terminal is looked at after each wait.
     if (!window_.Pump(timeout_ms, OnWindowKey, this)) ProgramEnd(255, Ending::kBreak);
-  } else if (timeout_ms > 0 && !terminal_->TypingAhead()) {
+  } else if (timeout_ms > 0 && !terminal_->KeysHeld()) {
     pollfd p{TerminalFd(), POLLIN, 0};
     ::poll(&p, 1, timeout_ms);
   }

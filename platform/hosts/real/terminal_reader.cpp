@@ -59,22 +59,23 @@ void TerminalReader::Read() {
   }
   if (!typed_ahead_.empty()) return;  // the terminal's keys come after
   // Everything that has arrived, not a piece a call: a burst of host keys (a held key's repeat,
-  // a paste) must not keep the keys behind it waiting for calls to come. What the keyboard
-  // buffer has no room for stays with the terminal.
-  for (bool more = true; more && KeyBufferHasRoom();) {
-    unsigned char bytes[256];
-    const int n = read_(bytes, sizeof bytes);
-    more = n == static_cast<int>(sizeof bytes);
-    if (n > 0) {
-      decoder_.Feed(bytes, static_cast<size_t>(n));
-      esc_deadline_ns_ = 0;
-    }
+  // a paste) must not keep the keys behind it waiting for calls to come. The terminal is read
+  // only once what was decoded is handed on, so what the keyboard buffer has no room for stays
+  // with the terminal, bar the rest of one read.
+  for (bool more = true;;) {
     while (KeyBufferHasRoom()) {
       auto press = decoder_.Next();
       if (!press) break;
       NoteAltAsLetter(*press);
       deliver_(KeyPressEvent(*press));
     }
+    if (!more || !KeyBufferHasRoom() || decoder_.HasKeys()) break;
+    unsigned char bytes[256];
+    const int n = read_(bytes, sizeof bytes);
+    more = n == static_cast<int>(sizeof bytes);
+    if (n <= 0) break;
+    decoder_.Feed(bytes, static_cast<size_t>(n));
+    esc_deadline_ns_ = 0;
   }
   // A lone Esc is Esc once no more of a sequence follows within a short wait.
   if (int wait = decoder_.WaitMs(); wait > 0 && KeyBufferHasRoom()) {

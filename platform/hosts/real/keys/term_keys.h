@@ -30,6 +30,8 @@ class TermKeyDecoder {
 
   // The next decoded key, if any.
   std::optional<TermPress> Next();
+  // Whether decoded keys wait to be taken by Next.
+  bool HasKeys() const { return !ready_.empty(); }
 
   // > 0 while the bytes fed so far end in an incomplete sequence (a lone Esc is one): without
   // more input for this many milliseconds, call Flush.
