@@ -326,6 +326,141 @@ TEST(TermKeyDecoder, KeysForTheHost) {
   }
 }
 
+// Every press the bytes give once the input has stopped, as "key+mods" (a byte passed on is
+// "byte N"), so a table can say the key and what was held.
+std::vector<std::string> PressesOf(const char* term, const std::string& bytes) {
+  TermKeyDecoder decoder(term);
+  FeedString(decoder, bytes);
+  std::vector<std::string> shown;
+  auto show = [&](const TermPress& press) {
+    if (!press.key) {
+      shown.push_back("byte " + std::to_string(press.byte));
+      return;
+    }
+    std::string text = std::to_string(static_cast<int>(*press.key));
+    if (press.mods.shift) text += "+shift";
+    if (press.mods.ctrl) text += "+ctrl";
+    if (press.mods.alt) text += "+alt";
+    shown.push_back(text);
+  };
+  while (auto press = decoder.Next()) show(*press);
+  if (auto press = decoder.Flush()) show(*press);
+  while (auto press = decoder.Next()) show(*press);
+  return shown;
+}
+
+std::string PressText(platform::PcKey key, int modifier) {
+  // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
+  std::string text = std::to_string(static_cast<int>(key));
+  if ((modifier - 1) & 1) text += "+shift";
+  if ((modifier - 1) & 4) text += "+ctrl";
+  if ((modifier - 1) & 2) text += "+alt";
+  return text;
+}
+
+// F1..F4 with every modifier, as each family sends them: ESC [ 1 ; mod P..S (xterm, VTE, kitty,
+// alacritty, foot, st, tmux, screen) and ESC O mod P..S (Konsole; xterm with modifyFunctionKeys
+// 0). A q after each shows that nothing of the sequence became a key of its own.
+TEST(TermKeyDecoder, ModifiedF1ToF4InBothFormsInEveryFamily) {
+  using platform::PcKey;
+  const PcKey keys[] = {PcKey::kF1, PcKey::kF2, PcKey::kF3, PcKey::kF4};
+  const std::string q = PressesOf("xterm", "q")[0];
+  for (const char* term : {"xterm-256color", "xterm", "screen", "tmux-256color", "st-256color",
+                           "rxvt-unicode-256color", "linux", ""}) {
+    for (int k = 0; k < 4; ++k) {
+      const char final_byte = static_cast<char>('P' + k);
+      for (int modifier = 2; modifier <= 8; ++modifier) {
+        const std::string mod = std::to_string(modifier);
+        const std::vector<std::string> want = {PressText(keys[k], modifier), q};
+        for (const std::string& bytes :
+             {"\x1b[1;" + mod + final_byte, "\x1bO" + mod + final_byte}) {
+          EXPECT_EQ(PressesOf(term, bytes + "q"), want)
+              << term << ": " << testing::PrintToString(bytes);
+        }
+      }
+      // Unmodified, and Konsole's Alt as an Esc before it.
+      EXPECT_EQ(PressesOf(term, std::string("\x1bO") + final_byte + "q"),
+                (std::vector<std::string>{PressText(keys[k], 1), q}))
+          << term;
+      EXPECT_EQ(PressesOf(term, std::string("\x1b\x1bO2") + final_byte + "q"),
+                (std::vector<std::string>{PressText(keys[k], 4), q}))
+          << term;
+    }
+  }
+}
+
+// The same keys as the program sees them: Konsole's Ctrl+F2 and Alt+F2 quit no more, its
+// Shift+F3 types nothing at the prompt.
+TEST(TermKeyDecoder, KonsoleModifiedFunctionKeys) {
+  ExpectCases("xterm-256color", {
+                                    {"Shift+F1", "\x1bO2P", {Extended(84)}},
+                                    {"Ctrl+F1", "\x1bO5P", {Extended(94)}},
+                                    {"Alt+F1", "\x1bO3P", {Extended(104)}},
+                                    {"Ctrl+F2", "\x1bO5Q", {Extended(95)}},
+                                    {"Alt+F2", "\x1bO3Q", {Extended(105)}},
+                                    {"Shift+F3", "\x1bO2R", {Extended(86)}},
+                                    {"Ctrl+F3", "\x1bO5R", {Extended(96)}},
+                                    {"Alt+F3", "\x1bO3R", {Extended(106)}},
+                                    {"Shift+F4", "\x1bO2S", {Extended(87)}},
+                                    {"Ctrl+Shift+F4 is Ctrl+F4", "\x1bO6S", {Extended(97)}},
+                                    {"Ctrl+Up (old xterm) gives nothing", "\x1bO5A", {}},
+                                    {"Ctrl+Right (old xterm)", "\x1bO5C", {Extended(116)}},
+                                    {"Ctrl+Home (old xterm)", "\x1bO5H", {Extended(119)}},
+                                });
+}
+
+// Sequences that are no key of any family: each read to its end and dropped, nothing of it a
+// key (so never a command), and the q typed after it still a q.
+TEST(TermKeyDecoder, UnknownSequencesAreReadWholeAndIgnored) {
+  const std::string q = PressesOf("xterm", "q")[0];
+  // SS3 with a modifier no key has, or parameters no key sends; reports (DECRPM, DA, focus,
+  // SGR mouse), bracketed paste marks, CSI with a final no key has.
+  const std::string unknown[] = {
+      "\x1bO2X",
+      "\x1bO5~",
+      "\x1bO5y",
+      "\x1bO2;5u",
+      "\x1bO?5P",
+      "\x1bO2$P",
+      "\x1bO 2P",
+      "\x1bO1;2;3;4P",
+      "\x1bO>1P",
+      "\x1bO5j",
+      "\x1bO12345P",
+      "\x1bO17P",
+      "\x1bO1P",
+      "\x1bO0P",
+      "\x1bO;2P",
+      "\x1bO2=P",
+      "\x1b[1;5y",
+      "\x1b[?7;2$y",
+      "\x1b[>1;2c",
+      "\x1b[?1;2c",
+      "\x1b[1;2$P",
+      "\x1b[I",
+      "\x1b[O",
+      "\x1b[200~",
+      "\x1b[201~",
+      "\x1b[<0;1;1M",
+      "\x1bO" + std::string(40, '5') + "P",
+      "\x1b[" + std::string(40, '5') + "P",
+  };
+  for (const char* term :
+       {"xterm-256color", "screen", "st-256color", "rxvt-unicode-256color", "linux"}) {
+    for (const std::string& bytes : unknown) {
+      EXPECT_EQ(PressesOf(term, bytes + "q"), std::vector<std::string>{q})
+          << term << ": " << testing::PrintToString(bytes);
+      // Cut short by Enter or by the end of the input: only the Enter.
+      const std::string start = bytes.substr(0, bytes.size() - 1);
+      const std::vector<std::string> cut = PressesOf(term, start + "\r");
+      EXPECT_EQ(cut, PressesOf(term, "\r")) << term << ": " << testing::PrintToString(start);
+    }
+  }
+  // ESC O alone, the input pausing after it, is Alt+O as before.
+  EXPECT_EQ(Show(Decode("xterm", "\x1bO")), Show(std::vector<KeyEvent>{Extended(24)}));
+  EXPECT_EQ(Show(Decode("xterm", "\x1bO2")), Show(std::vector<KeyEvent>{}));
+}
+
 TEST(TermFamily, FromTheTermName) {
   using platform::FamilyOf;
   using platform::TermFamily;

@@ -19,6 +19,8 @@ constexpr uint8_t kEscByte = 0x1B;
 constexpr size_t kLongestSequence = 32;
 constexpr size_t kMostArguments = 8;
 constexpr size_t kLongestArgument = 7;  // digits
+// The keys sent as ESC O with a modifier: F1..F4, the arrows, Home, End, keypad 5.
+constexpr char kSs3ModifiedFinals[] = "PQRSABCDHFE";
 
 LibtermkeyKey Unpack(const TermKeyKey& key) {
   LibtermkeyKey raw;
@@ -136,14 +138,8 @@ void TermKeyDecoder::Frame(uint8_t byte, std::string& pass) {
     Frame(byte, pass);
     return;
   }
-  if (held_[1] == 'O') {  // SS3: one more byte ends it
-    if (control) {
-      PassHeld(pass);
-      Frame(byte, pass);
-      return;
-    }
-    held_.push_back(c);
-    Complete(pass);
+  if (held_[1] == 'O') {
+    FrameSs3(byte, pass);
     return;
   }
   if (control) {
@@ -163,6 +159,47 @@ void TermKeyDecoder::Frame(uint8_t byte, std::string& pass) {
   }
   held_.push_back(c);
   if (final_byte) Complete(pass);
+}
+
+// SS3: ESC O and a final byte, or parameters first (Konsole, and xterm with modifyFunctionKeys
+// 0, send Shift+F1 as ESC O 2 P). A sequence with parameters is read whole, and is a key only as
+// the same key's ESC [ 1 ; mod form would be; any other is dropped, its bytes given to no key.
+void TermKeyDecoder::FrameSs3(uint8_t byte, std::string& pass) {
+  const auto c = static_cast<char>(byte);
+  const bool plain = held_.size() == 2;
+  if (byte < 0x20 || byte == 0x7F) {  // cut short: ESC O alone is Alt+O
+    if (plain) {
+      PassHeld(pass);
+    } else {
+      DropHeld(pass);
+    }
+    Frame(byte, pass);
+    return;
+  }
+  if (byte < 0x40) {  // a parameter or an intermediate byte
+    if (held_.size() >= kLongestSequence) {
+      DropHeld(pass);
+      skipping_ = true;
+      return;
+    }
+    held_.push_back(c);
+    return;
+  }
+  held_.push_back(c);
+  if (plain) {
+    Complete(pass);
+    return;
+  }
+  // The one parameter is the modifier, as in ESC [ 1 ; mod: 2 (Shift) to 16 (Meta and all).
+  const std::string_view mod(held_.data() + 2, held_.size() - 3);
+  const bool modifier = (mod.size() == 1 && mod[0] >= '2' && mod[0] <= '9') ||
+                        (mod.size() == 2 && mod[0] == '1' && mod[1] >= '0' && mod[1] <= '6');
+  if (!modifier || std::string_view(kSs3ModifiedFinals).find(c) == std::string_view::npos) {
+    DropHeld(pass);
+    return;
+  }
+  held_ = std::string("\x1b[1;") + std::string(mod) + c;
+  Complete(pass);
 }
 
 // held_ is a whole sequence.

@@ -43,6 +43,7 @@ class TermKeyDecoder {
 
  private:
   void Frame(uint8_t byte, std::string& pass);
+  void FrameSs3(uint8_t byte, std::string& pass);
   void Complete(std::string& pass);
   void DropHeld(std::string& pass);
   void PassHeld(std::string& pass);
