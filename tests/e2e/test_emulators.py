@@ -110,3 +110,24 @@ class RxvtKeysTest(EmulatorKeys, E2ECase):
         # nothing: the top panel stays off. Pressed twice, as F11 is the host's full-screen key
         # (on and off). Alt+M ("2") after it: speed 450.
         self.press_and_expect(["shift+F1", "shift+F1", "alt+m"], "shift-f1", {"speed": None})
+
+
+class KonsoleFunctionKeysTest(EmulatorKeys, E2ECase):
+    """Konsole's bytes for modified F1-F4 (ESC O 5 Q for Ctrl+F2), as xterm sends them with
+    modifyFunctionKeys 0: each the key it is, none a command."""
+    emulator = "xterm-ss3"
+    ALT_X_OUTSIDE = XtermKeysTest.ALT_X_OUTSIDE
+    shift_f1 = XtermKeysTest.shift_f1
+
+    def test_modified_f1_to_f4_are_no_commands(self):
+        # Read as ESC O and one byte they paused (Ctrl+F1, Alt+F1), quit (Ctrl+F2, Alt+F2) or
+        # set a speed (Shift+F3, Ctrl+F3, Alt+F3). As keys they give the program nothing it
+        # acts on: after them Alt+X ("-") alone changes the picture, 49 nodes becoming 48.
+        keys = [f"{mod}+F{n}" for mod in ("shift", "ctrl", "alt") for n in range(1, 5)
+                if (mod, n) != ("shift", 1)]
+        self.press_and_expect(keys + ["alt+x"], "modified-f1-f4", {"nodes": None})
+        # Shift+F1 is the one with an effect: "T", the top panel off.
+        self.shift_f1()
+        self.term.key("Next")
+        self.assert_exit(self.run_, 0)
+        self.assert_terminal_restored(self.run_)

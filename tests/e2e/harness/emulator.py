@@ -12,6 +12,9 @@ from harness import config, processes
 EMULATORS = {
     "xterm": ["xterm", "-geometry", "80x25+0+0", "-title", "emulator"],
     "urxvt": ["urxvt", "-geometry", "80x25+0+0", "-title", "emulator"],
+    # xterm sending modified F1-F4 as Konsole does: ESC O <modifier> P..S.
+    "xterm-ss3": ["xterm", "-xrm", "XTerm*modifyFunctionKeys: 0", "-geometry", "80x25+0+0",
+                  "-title", "emulator"],
 }
 
 
