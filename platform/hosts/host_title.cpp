@@ -8,6 +8,7 @@ std::optional<std::string> HostTitle::Update(const PaceControl& pace, std::strin
   TitleFacts facts = pace.Facts();
   facts.sound = sound;
   facts.waiting_for_data = waiting_for_data_;
+  facts.paused = paused_;
   facts.break_ends_wait = break_ends_wait_;
   facts.hint = hint_;
   std::string title = WindowTitle(facts);

@@ -15,6 +15,8 @@ class HostTitle {
  public:
   bool waiting_for_data() const { return waiting_for_data_; }
   void SetWaitingForData(bool waiting) { waiting_for_data_ = waiting; }
+  bool paused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
   // The wait for data says how to end it (where Ctrl+C ends the program).
   void SayBreakEndsWait() { break_ends_wait_ = true; }
   const std::string& hint() const { return hint_; }
@@ -26,6 +28,7 @@ class HostTitle {
 
  private:
   bool waiting_for_data_ = false;
+  bool paused_ = false;
   bool break_ends_wait_ = false;
   std::string hint_;
   std::string shown_;

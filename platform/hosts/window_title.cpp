@@ -67,6 +67,7 @@ std::string WindowTitle(const TitleFacts& facts) {
   }
   title += " - " + pace + " (Ctrl+F11/F12)";
   if (!facts.sound.empty()) title += " - " + std::string(facts.sound);
+  if (facts.paused) title += " - paused";
   if (facts.waiting_for_data) title += " - waiting for data";
   if (facts.waiting_for_data && facts.break_ends_wait) title += " - Ctrl+C ends";
   if (!facts.hint.empty()) title += " - " + std::string(facts.hint);

@@ -18,6 +18,7 @@ struct TitleFacts {
   bool dump = false;       // with kLivePace: the source is a dump, played at live_rate
   std::string_view sound;  // "sound on", a note on the sound, or empty
   bool waiting_for_data = false;
+  bool paused = false;           // the program waits for a key (its pause)
   bool break_ends_wait = false;  // a wait for data says that Ctrl+C ends the program
   std::string_view hint;         // a word to the user about the host's own setting, or empty
 };

@@ -167,6 +167,34 @@ class StripOnAStreamTest(StripCase):
         self.assert_exit(run, 0)
 
 
+class PausedTest(StripCase):
+    def test_the_pause_is_told_in_the_strip_and_the_title(self):
+        self.data_file("long.bin", sine.samples(400000, 30))  # 50 s at the file pace
+        run = self.start()
+        wid = self.open_window(run, "long.bin")
+        pid = run.pid()
+
+        def told(paused):
+            def check(s):
+                title = window.title(self.x, wid)
+                lines = []
+                if s.shows_state() != paused:
+                    lines.append(f"the strip {'shows no' if paused else 'shows a'} state")
+                if title.endswith(" - paused") != paused:
+                    lines.append(f"the title is {title!r}")
+                return lines
+            return check
+        self.strip_of(wid, "running", told(False))
+        window.press(self.x, wid, "p")
+        self.strip_of(wid, "paused", told(True))
+        self.wait_still(pid, "long.bin")
+        # Any key ends the pause (and is taken as a command: 5, a speed).
+        window.press(self.x, wid, "5")
+        self.strip_of(wid, "going on", told(False))
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
 class SavedPictureTest(StripCase):
     def test_shift_f12_saves_the_replay_tools_png(self):
         png = short_file_paused_at_its_end(self)

@@ -91,11 +91,15 @@ TEST(StripText, PaceSoundStateAndHint) {
   waiting.ended = true;
   StripFacts live = Stream(0);
   live.live = true;
+  StripFacts paused_at_end = ended;
+  paused_at_end.paused = true;
   const Case cases[] = {
       {"full speed", Stream(0), "full speed", ""},
       {"live", live, "live", ""},
       {"the end of the data", ended, "8000 samples/s", "end of data"},
       {"a wait outranks an end seen before it", waiting, "full speed", "waiting for data"},
+      {"the pause outranks the end: the picture stands still for it", paused_at_end,
+       "8000 samples/s", "paused, a key goes on"},
   };
   for (const Case& c : cases) {
     text = StripTextOf(c.facts);

@@ -55,6 +55,13 @@ TEST(WindowTitle, Cases) {
        "Lumatrel - standard input - live (a dump), 8000 samples/s (Ctrl+F11/F12)"},
       {"a hint last", Facts("a.voc", 500, "sound on", true, "set this"),
        "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on - waiting for data - set this"},
+      {"the program's pause",
+       [] {
+         TitleFacts f = Facts("a.voc", 500, "sound on");
+         f.paused = true;
+         return f;
+       }(),
+       "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on - paused"},
       {"sound", Facts("a.voc", 500, "sound on"),
        "Lumatrel - a.voc - 500 samples/s (Ctrl+F11/F12) - sound on"},
       {"UTF-8 kept", Facts("\xC3\xA9t\xC3\xA9.voc", 1),

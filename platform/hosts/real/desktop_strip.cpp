@@ -35,6 +35,7 @@ StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
   f.live = facts.live;
   f.sound = facts.sound;
   f.waiting = facts.waiting;
+  f.paused = facts.paused;
   if (now < note_until_ns_) f.note = note_;
   return f;
 }

@@ -28,6 +28,7 @@ struct HostFacts {
   bool live = false;
   std::string_view sound;
   bool waiting = false;
+  bool paused = false;
 };
 
 class DesktopStrip final : public WindowHandIn {

@@ -200,6 +200,8 @@ void RealHost::IdleWait() {
   }
   PresentIfDue(now, 0);
   sound_.Waiting();
+  // In the window the program waits for a key only in its pause: the title and strip say so.
+  if (loop_started_ && window_.IsOpen()) SetPaused(true);
   // Until something comes: no wake-up without an event while the program waits for a key.
   WaitForAny(kNoDeadline);
   WaitEnded(NowNs());
@@ -212,7 +214,15 @@ void RealHost::WaitEnded(int64_t now) {
   frames_.SweepStarts(now);
 }
 
+void RealHost::SetPaused(bool paused) {
+  if (title_.paused() == paused) return;
+  title_.SetPaused(paused);
+  ShowTitle();
+}
+
 void RealHost::Delay(unsigned ms) {
+  // The pause ends with the sweep end's wait that follows it.
+  if (title_.paused()) SetPaused(false);
   int64_t now = NowNs();
   frames_.SweepEnds(now);
   // Passes a sweep: the longest of the last few, as the sweep's time.

@@ -94,6 +94,8 @@ class RealHost final : public Host {
   void Present(int64_t now);
   void WaitEnded(int64_t now);
   void ShowTitle();
+  // The program's pause, begun (at its wait for a key in the window) or ended.
+  void SetPaused(bool paused);
 
   // The waits (real_host_wait.cpp). Blocks once until the first of: an event of the window, a
   // key, data on data_fd (-1: none), a signal, deadline_ns, the frame due (frame_slack_ns after

@@ -13,6 +13,7 @@ constexpr int64_t kFrameAlignNs = 15 * kMs;
 
 void RealHost::PassStarts() {
   ++passes_;
+  if (title_.paused()) SetPaused(false);
   loop_.PassStarts();
   if (pace_.pacer().PassStarts()) KeepPace();
 }

@@ -45,6 +45,7 @@ HostFacts RealHost::StripFacts() const {
   facts.live = pace_.following();
   facts.sound = sound_.note();
   facts.waiting = title_.waiting_for_data();
+  facts.paused = title_.paused();
   return facts;
 }
 
@@ -95,6 +96,7 @@ void RealHost::BeginFreshRun(const std::string& name) {
   loop_started_ = false;
   key_arrived_ = false;
   title_.SetWaitingForData(false);
+  title_.SetPaused(false);
   strip_.Forget();
   TypeAhead(name);
 }

@@ -77,7 +77,9 @@ StripText StripTextOf(const StripFacts& facts) {
   }
   text.pace = facts.live ? "live" : PaceText(facts.pace);
   text.sound = facts.sound;
-  if (facts.waiting) {
+  if (facts.paused) {
+    text.state = "paused, a key goes on";
+  } else if (facts.waiting) {
     text.state = "waiting for data";
   } else if (facts.ended) {
     text.state = "end of data";

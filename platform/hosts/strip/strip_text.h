@@ -24,6 +24,7 @@ struct StripFacts {
   std::string_view sound;  // "sound on", a note on the sound, or empty
   bool ended = false;      // the last read brought nothing
   bool waiting = false;    // a read waits for data
+  bool paused = false;     // the program waits for a key (its pause)
   std::string_view note;   // a note of the host's (a saved picture, a refused drop), or empty
 };
 
@@ -33,7 +34,7 @@ struct StripText {
   std::optional<double> bar;  // a regular file: how far in, 0..1
   std::string pace;           // "8000 samples/s", "live", "full speed"
   std::string sound;
-  std::string state;  // "end of data", "waiting for data" or empty
+  std::string state;  // "paused, a key goes on", "end of data", "waiting for data" or empty
   std::string hint;   // the host keys, or the note in their place
   bool operator==(const StripText&) const = default;
 };
