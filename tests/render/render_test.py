@@ -386,41 +386,103 @@ class RenderTest(unittest.TestCase):
         self.assertIn("resampled to 48000 Hz, not kept sample for sample", lines[0])
         self.assertIn("FLAC 48000 Hz resampled from 1000000 Hz", lines[-1])
 
-    def test_ctrl_c_leaves_a_playable_file(self):
-        # At 1 sample a second the data lasts far longer than the test waits.
-        out = os.path.join(self.work, "stopped.mp4")
+    def start_long_render(self, out, *options, stdin=None):
+        """A render under way (its file beside OUT grown): at 1 sample a second the data lasts
+        far longer than the test waits."""
         render = subprocess.Popen([str(BUILD / "lumatrel"), "--render", out, "--pace", "1",
-                                   self.name], cwd=self.work, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.PIPE)
+                                   *options], cwd=self.work, stdin=stdin,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            parts = [f for f in os.listdir(self.work) if f.endswith(".part")]
+            if parts and os.path.getsize(os.path.join(self.work, parts[0])) > 50000:
+                return render
+            if render.poll() is not None:
+                self.fail(f"the render ended by itself: {render.stderr.read()}")
+            time.sleep(0.05)
+        render.kill()
+        render.wait()
+        self.fail("the render's file never grew")
+
+    def stop(self, render, sig):
         try:
-            # Waits for the render to be well under way: its file beside OUT has grown.
-            deadline = time.monotonic() + WAIT
-            while time.monotonic() < deadline:
-                parts = [f for f in os.listdir(self.work) if f.endswith(".part")]
-                if parts and os.path.getsize(os.path.join(self.work, parts[0])) > 50000:
-                    break
-                self.assertIsNone(render.poll(), "the render ended by itself")
-                time.sleep(0.05)
-            else:
-                self.fail("the render's file never grew")
-            render.send_signal(signal.SIGINT)
-            stderr = render.communicate(timeout=WAIT)[1].decode()
+            render.send_signal(sig)
+            return render.communicate(timeout=WAIT)[1].decode()
         finally:
             if render.poll() is None:
                 render.kill()
                 render.wait()
-        self.assertEqual(render.returncode, 255, stderr)
-        self.assertIn("stopped by the user", stderr)
-        self.assertEqual([f for f in os.listdir(self.work) if f.endswith(".part")], [])
+
+    def assert_plays(self, out, frames_over=10):
         probe = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
                      "stream=codec_name,nb_read_frames", "-of", "csv=p=0", out])
         self.assertEqual(probe.returncode, 0, probe.stderr)
         video, audio = probe.stdout.decode().split()
         self.assertEqual(video.split(",")[0], "h264")
-        self.assertGreater(int(video.split(",")[1]), 10)
+        self.assertGreaterEqual(int(video.split(",")[1]), frames_over)
         self.assertEqual(audio.split(",")[0], "aac")
         decode = run(["ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"])
         self.assertEqual((decode.returncode, decode.stderr), (0, b""))
+
+    def test_each_signal_leaves_the_file_whole_or_nothing(self):
+        # A break (Ctrl+C, Ctrl+\, a hang-up, a termination) finishes the file as it stands; every
+        # other signal that ends the program takes the unfinished file with it.
+        out = os.path.join(self.work, "stopped.mp4")
+        breaks = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+        endings = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE,
+                   signal.SIGSEGV, signal.SIGRTMIN + 2]
+        for sig in breaks + endings:
+            with self.subTest(signal=sig):
+                if os.path.exists(out):
+                    os.unlink(out)
+                render = self.start_long_render(out, self.name)
+                stderr = self.stop(render, sig)
+                self.assertEqual([f for f in os.listdir(self.work) if f.endswith(".part")], [])
+                if sig in breaks:
+                    self.assertEqual(render.returncode, 255, stderr)
+                    self.assertIn("stopped by the user", stderr)
+                    self.assert_plays(out)
+                else:
+                    self.assertEqual(render.returncode, -sig, stderr)
+                    self.assertFalse(os.path.exists(out))
+
+    def test_a_break_ends_a_wait_for_data(self):
+        # Standard input a pipe nobody writes to: the first read waits, and a break still ends it.
+        out = os.path.join(self.work, "waited.mp4")
+        read_end, write_end = os.pipe()
+        try:
+            render = subprocess.Popen([str(BUILD / "lumatrel"), "--render", out, ""],
+                                      cwd=self.work, stdin=read_end, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE)
+            os.close(read_end)
+            # Waits for the render to be in its read: the intro's frames are written by then.
+            deadline = time.monotonic() + WAIT
+            while not [f for f in os.listdir(self.work) if f.endswith(".part")]:
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.05)
+            stderr = self.stop(render, signal.SIGINT)
+        finally:
+            os.close(write_end)
+        self.assertEqual(render.returncode, 255, stderr)
+        self.assertIn("stopped by the user", stderr)
+        self.assert_plays(out, frames_over=1)
+
+    def test_a_terminal_as_the_source_is_refused_at_once(self):
+        import pty
+        controller, terminal = pty.openpty()
+        try:
+            for file, stdin, says in [("", terminal, "standard input is a terminal"),
+                                      (os.ttyname(terminal), None, "is a terminal")]:
+                with self.subTest(file=file):
+                    done = run([str(BUILD / "lumatrel"), "--render", "t.mp4", "--seconds", "3",
+                                file], cwd=self.work, stdin=stdin)
+                    self.assertEqual(done.returncode, 64, done)
+                    self.assertIn(says, done.stderr.decode())
+                    self.assertEqual(len(done.stderr.decode().splitlines()), 1)
+                    self.assertFalse(os.path.exists(os.path.join(self.work, "t.mp4")))
+        finally:
+            os.close(controller)
+            os.close(terminal)
 
     def test_bad_input(self):
         os.mkdir(os.path.join(self.work, "locked"))

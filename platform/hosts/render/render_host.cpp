@@ -20,11 +20,13 @@ KeyEvent Typed(uint8_t ascii, uint8_t scan) {
 }  // namespace
 
 RenderHost::RenderHost(const RenderSettings& settings, std::vector<TimedKey> keys,
-                       RenderOutput& output, const volatile std::sig_atomic_t* interrupted)
+                       RenderOutput& output, const volatile std::sig_atomic_t* interrupted,
+                       int wake_fd)
     : clock_(settings.pace, settings.fps),
       keys_(std::move(keys)),
       output_(output),
       interrupted_(interrupted),
+      wake_fd_(wake_fd),
       track_(static_cast<int>(settings.pace),
              [this](const uint8_t* samples, size_t n) { output_.Sound(samples, n); }) {
   for (char c : settings.file) prompt_keys_.push_back(Typed(static_cast<uint8_t>(c), 0));
@@ -65,10 +67,14 @@ void RenderHost::Delay(unsigned ms) {
   AdvanceTo(now_ + clock_.DelayUnits(ms));
 }
 
+// The break may be taken on another thread (an encoder's): the wake descriptor ends the wait.
 void RenderHost::WaitReadable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  for (;;) {
     if (*interrupted_) throw RenderStop{RenderStop::Reason::kInterrupted};
+    const int ready = ::poll(p, wake_fd_ >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0 && p[0].revents) return;
   }
 }
 

@@ -39,9 +39,10 @@ struct RenderStop {
 
 class RenderHost : public Host {
  public:
-  // `interrupted`, when set, stops the render at the next frame (Ctrl+C).
+  // `interrupted`, when set, stops the render at the next frame (Ctrl+C); `wake_fd` (or -1)
+  // becomes readable when it is set, and ends a wait for input.
   RenderHost(const RenderSettings& settings, std::vector<TimedKey> keys, RenderOutput& output,
-             const volatile std::sig_atomic_t* interrupted);
+             const volatile std::sig_atomic_t* interrupted, int wake_fd = -1);
 
   void TextClear() override {}
   void TextWrite(std::string_view) override {}
@@ -79,6 +80,7 @@ class RenderHost : public Host {
   size_t next_prompt_key_ = 0;
   RenderOutput& output_;
   const volatile std::sig_atomic_t* interrupted_;
+  int wake_fd_;
   SoundTrack track_;
 
   int64_t now_ = 0;  // units since the loop started

@@ -1,6 +1,7 @@
 #include "platform/hosts/render/render_run.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/render/container_choice.h"
 #include "platform/hosts/render/key_script.h"
+#include "platform/hosts/render/render_endings.h"
 #include "platform/hosts/render/render_host.h"
 #include "platform/hosts/render/render_progress.h"
 #include "platform/hosts/render/video_writer.h"
@@ -25,20 +27,6 @@
 namespace platform {
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-  g_interrupted = 1;
-}
-
-// Ctrl+C, SIGTERM and SIGHUP stop the render; the file is finished as it stands.
-void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 // A write that failed under the program's run (a full disk, say).
 struct WriteFailure {
@@ -122,6 +110,19 @@ std::string MakePartFile(const std::string& out, std::string* why) {
   return name;
 }
 
+// Whether FILE ("" standard input) is a terminal: the render's clock would stop in its first
+// read for as long as nobody types, and lines typed there are no recording.
+bool ReadsATerminal(const std::string& file) {
+  if (file.empty()) return ::isatty(STDIN_FILENO) == 1;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  return terminal;
+}
+
 const char* StopText(RenderStop::Reason reason) {
   switch (reason) {
     case RenderStop::Reason::kLength:
@@ -157,12 +158,26 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
     return Complain("'" + settings.out + "' is FILE itself; render to another name", 64);
   }
 
+  if (ReadsATerminal(settings.file)) {
+    return Complain(
+        std::string(settings.file.empty() ? "standard input" : "'" + settings.file + "'") +
+            " is a terminal: a render takes its data from a file or a pipe",
+        64);
+  }
+
   struct stat out_stat {};
   if (::stat(settings.out.c_str(), &out_stat) == 0 && S_ISDIR(out_stat.st_mode)) {
     return Complain("cannot write '" + settings.out + "': " + std::strerror(EISDIR), 1);
   }
   std::string why;
+  CatchRenderEndings();
+  // Held while the file is made, so no signal can come between its making and its noting.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
   const std::string part = MakePartFile(settings.out, &why);
+  if (!part.empty()) SetUnfinishedFile(part.c_str());
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (part.empty()) return Complain("cannot write '" + settings.out + "': " + why, 1);
   VideoWriter writer;
   if (!writer.Open(part, {*container, settings.scale, settings.fps, settings.pace}, &why)) {
@@ -181,10 +196,9 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
   Clock clock;
   ProgressLine progress(stderr);
   WriterOutput output(writer, progress, clock);
-  RenderHost host(settings, std::get<std::vector<TimedKey>>(std::move(keys)), output,
-                  &g_interrupted);
+  RenderHost host(settings, std::get<std::vector<TimedKey>>(std::move(keys)), output, RenderBreak(),
+                  RenderBreakFd());
   output.SetHost(&host);
-  CatchInterrupts();
   InstallHost(&host);
 
   int status = 0;
@@ -220,6 +234,7 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
     ::unlink(part.c_str());
     return Complain("cannot write '" + settings.out + "': " + why, 1);
   }
+  SetUnfinishedFile(nullptr);
   const double wall = clock.Seconds();
   const double seconds = host.SecondsDone();
   char line[512];
