@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# make deb: builds lumatrel_VERSION_ARCH.deb with Debian's own tools (dpkg-buildpackage over
-# debian/) from a copy of the source tree, into BUILD/, and checks it with lintian.
+# make deb: builds the two packages, lumatrel_VERSION_ARCH.deb and lumatrel-render_VERSION_ARCH.deb
+# (the video render, with FFmpeg's libraries), with Debian's own tools (dpkg-buildpackage over
+# debian/) from a copy of the source tree, into BUILD/ with their .changes and .buildinfo, and
+# checks them with lintian, pedantic tags included.
 # Usage: scripts/build-deb.sh BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,10 +26,16 @@ if ! (cd "$work/lumatrel-$version" && dpkg-buildpackage -us -uc -b) >"$log" 2>&1
   exit 1
 fi
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb="lumatrel_${version}_${arch}.deb"
-mv "$work/$deb" "$build/$deb"
-# Errors fail the build; warnings are shown.
+changes="lumatrel_${version}_${arch}.changes"
+debs=("lumatrel_${version}_${arch}.deb" "lumatrel-render_${version}_${arch}.deb")
+# The .changes and every file it names (the packages, their debug symbols, the .buildinfo) move
+# together, so that it stays true where it lies.
+mapfile -t named < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$work/$changes")
+for f in "${named[@]}" "$changes"; do
+  mv "$work/$f" "$build/$f"
+done
+# Errors and warnings fail the build; the pedantic and informational tags too.
 root=()
 [ "$(id -u)" -ne 0 ] || root=(--allow-root)
-lintian "${root[@]}" --fail-on error "$build/$deb"
-echo "-- Built $build/$deb"
+lintian "${root[@]}" --pedantic --display-info --fail-on error,warning,info,pedantic "$build/$changes"
+for f in "${debs[@]}"; do echo "-- Built $build/$f"; done

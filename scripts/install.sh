@@ -24,4 +24,4 @@ staged="$stage$prefix"
 
 DESTDIR="${DESTDIR:-}" cmake --install "$build" --prefix "$prefix" --strip
 install -m 644 "$stage/manifest" "$root/$manifest_rel"
-echo "-- Installed in $root (make uninstall PREFIX=$prefix removes it)"
+echo "-- Installed in $root (make uninstall ${DESTDIR:+DESTDIR=$DESTDIR }PREFIX=$prefix removes it)"

@@ -1,6 +1,6 @@
-"""Installing: the program (stripped) in the prefix's bin/, its manual page lumatrel(1) in man1/, a
-desktop entry, the icon and the demo recording where the desktop looks; uninstalling removes exactly
-that again."""
+"""Installing: the program (stripped) in the prefix's bin/, its render in libexec/lumatrel/, its
+manual page lumatrel(1) in man1/, a desktop entry, the icon and the demo recording where the desktop
+looks; uninstalling removes exactly that again."""
 
 import os
 import re
@@ -51,6 +51,7 @@ class InstallTest(E2ECase):
         r = subprocess.run(args, capture_output=True, text=True, env=quiet_env(),
                            stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
         self.assertEqual(r.returncode, 0, f"{' '.join(args)} failed:\n{r.stdout}\n{r.stderr}")
+        return r.stdout
 
     def install(self, how):
         prefix = os.path.join(self.work, "prefix")
@@ -70,6 +71,24 @@ class InstallTest(E2ECase):
         self.assertTrue(os.path.isfile(page), f"no manual page {page}")
         self.check_page(page)
         self.check_binary(binary)
+        self.check_render(prefix, binary)
+
+    def check_render(self, prefix, binary):
+        # The render, where the build has it: in libexec/lumatrel/, found from the installed
+        # program's own place.
+        if not (config.BUILD / "lumatrel-render").exists():
+            return
+        companion = os.path.join(prefix, "libexec", "lumatrel", "lumatrel-render")
+        self.assertTrue(os.access(companion, os.X_OK), f"no render {companion}")
+        self.assertFalse(os.path.exists(os.path.join(prefix, "bin", "lumatrel-render")))
+        data = os.path.join(self.work, "render.bin")
+        with open(data, "wb") as f:
+            f.write(bytes(range(256)) * 16)
+        out = os.path.join(self.work, "render.mkv")
+        r = subprocess.run([binary, "--render", out, "--seconds", "1", data], capture_output=True,
+                           text=True, stdin=subprocess.DEVNULL, timeout=config.BUILD_WAIT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertGreater(os.path.getsize(out), 1000, "the installed render wrote no video")
 
     def check_page(self, page):
         r = subprocess.run(["man", "-l", page], capture_output=True, text=True, env=quiet_env())
@@ -146,7 +165,9 @@ class InstallTest(E2ECase):
                 before = self.listing(root)
                 settings = [f"DESTDIR={destdir}"] if destdir else []
                 self.make("install", prefix, *settings)
-                self.make("install", prefix, *settings)
+                said = self.make("install", prefix, *settings)
+                hint = f"make uninstall {' '.join(settings + [f'PREFIX={prefix}'])} removes it"
+                self.assertIn(hint, said, "the install's hint does not undo it")
                 self.assertTrue(os.access(os.path.join(root, "bin", "lumatrel"), os.X_OK))
                 if destdir:
                     self.assertFalse(os.path.exists(prefix), "DESTDIR ignored")

@@ -16,6 +16,8 @@ extern "C" {
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -36,8 +38,10 @@ std::string ErrorText(int error) {
   return text;
 }
 
-bool Fail(std::string* why, const std::string& what, int error) {
-  *why = what + ": " + ErrorText(error);
+// `what` as a view: a literal made into a string at each call would be copied in by 16-byte
+// pieces, and lintian reads the pieces as misspelt words ("containe").
+bool Fail(std::string* why, std::string_view what, int error) {
+  *why = std::string(what) + ": " + ErrorText(error);
   return false;
 }
 
