@@ -131,3 +131,40 @@ class KonsoleFunctionKeysTest(EmulatorKeys, E2ECase):
         self.term.key("Next")
         self.assert_exit(self.run_, 0)
         self.assert_terminal_restored(self.run_)
+
+
+def wrap_mode_query(path):
+    """A shell command that asks the terminal for its auto-wrap mode (DECRQM 7) and keeps the
+    answer, 8 bytes (ESC [ ? 7 ; 1 $ y when on, 2 when off), in `path`. Before the answer is in
+    the test types nothing."""
+    q = shlex.quote
+    return (f"saved=$(stty -g); stty raw -echo; printf '\\033[?7$p' > /dev/tty; "
+            f"dd bs=1 count=8 of={q(str(path))} 2>/dev/null; stty \"$saved\"")
+
+
+class XtermWrapModeTest(E2ECase):
+    """The user's own auto-wrap mode, off, is off again after the program (which turns it off
+    while it runs and on by itself where the terminal cannot put back a saved mode)."""
+
+    def test_wrap_off_stays_off(self):
+        work = pathlib.Path(self.work)
+        before, after = work / "wrap-before.bin", work / "wrap-after.bin"
+        # Standard output is a file here: the settings go to the terminal itself.
+        user = (f"printf '\\033[?7l' > /dev/tty; {wrap_mode_query(before)}; "
+                f"exec {shlex.quote(str(config.BINARY))}")
+        terminal = functools.partial(emulator.EmulatorTerminal, self.x, "xterm")
+
+        def answer(path):
+            return processes.wait_until(
+                lambda: path.exists() and len(path.read_bytes()) == 8 and path.read_bytes(),
+                config.WAIT)
+        run = self.start(command=f"sh -c {shlex.quote(user)}", terminal=terminal,
+                         then=wrap_mode_query(after))
+        self.assertEqual(answer(before), b"\x1b[?7;2$y", "the wrap is not off before the start")
+        raw = processes.wait_until(lambda: "-icanon" in run.stty_now().split(), config.WAIT)
+        self.assertTrue(raw, "the program did not set the terminal to raw mode")
+        run.pane.type("nosuch.bin")
+        run.pane.key("Return")
+        self.assert_exit(run, 2)
+        self.assert_terminal_restored(run)
+        self.assertEqual(answer(after), b"\x1b[?7;2$y", "the user's wrap mode is not back")

@@ -24,9 +24,11 @@ inline constexpr TerminalMode kTerminalModes[] = {
     // restored (XTRESTORE), so a user's own setting survives.
     {"\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039r"},
     // Auto-wrap off (DECAWM): the text is placed cell by cell and cut at the terminal's width,
-    // so a terminal narrower than 80 columns never wraps it onto another row. On again after,
-    // as terminals start.
-    {"\x1b[?7l", "\x1b[?7h"},
+    // so a terminal narrower than 80 columns never wraps it onto another row. Saved first and
+    // restored after (XTSAVE, XTRESTORE), so a user's own "off" survives where the terminal
+    // keeps saved modes (xterm and rxvt do); where it does not, the restore does nothing and the
+    // wrap is on, as terminals start.
+    {"\x1b[?7s\x1b[?7l", "\x1b[?7h\x1b[?7r"},
 };
 
 // Adds a mode of this terminal; false when the fixed room for them is used up (the mode is then
