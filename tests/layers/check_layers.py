@@ -1,135 +1,148 @@
 #!/usr/bin/env python3
-"""Fails when an include runs back up the layers or a file reaches past what its room may see.
+"""Fails when an include runs back up the levels or reaches past what its room may see.
 
-The program's layers, lowest first: platform (services and hosts), state (the scope state),
-display, controls, app (the program's top), entry (the desktop's and the page's main: each picks
-a host and runs the program). A file may include its own room and the rooms below it; the
-program's rooms (state to app) see the platform only through platform/platform.h.
+Every C++ file of the tree is in one room, and every room has a level (ROOMS, lowest first):
 
-Inside platform/ the rooms have an order of their own, lowest first (see LEVELS): the contract
-headers, then the plain tables and arithmetic (keyboard, fonts, pace, sound, ops), console,
-graph, sources, the files that tie the services together, the hosts' shared parts (hosts/ and the
-status strip's hosts/strip/), and last the hosts themselves. Rooms on one level do not include
-each other: no host sees another host.
+  the platform's rooms, by levels of their own (PLATFORM_LEVELS): the contract headers at
+      platform/'s top, the plain tables and arithmetic, console, graph, the sources and the PNG
+      writer, the files that tie the services together, the hosts' shared parts, the hosts;
+  the program: state, display, controls, app (they see the platform only through platform.h);
+  the entries (entry/) and, beside them, each tool (tools/NAME/: no entry, no real, browser
+      or render host);
+  bench/ (the tools and any host, no entry);
+  tests/ (anything).
 
-Beside the program: tools/ (the replay tool and the font tools) run the program on the headless
-host and may include the program and the platform but no entry, real or browser host; bench/
-(which measures the hosts too) may include the tools and any host; tests/ may include anything.
-web/ holds the page's own files, no C++. No file is exempt.
+A file may include its own room's files and the rooms of lower levels, never a higher level nor
+a room beside its own on the same level. Every quoted include names a file of the tree by its
+path from the top. web/ holds the page's own files, no C++; a C++ file in no room is a fault.
+No file is exempt.
+
+Usage: check_layers.py [ROOT]   (ROOT: the tree to judge; this one when not given)
 """
 import pathlib
 import re
+import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-PROGRAM = ["platform", "state", "display", "controls", "app", "entry"]
 CONTRACT = "platform/platform.h"
-# Rooms beside the program and what each may include besides its own files.
-SIDE_ROOMS = {
-    "tools": {"platform", "state", "display", "controls", "app"},
-    "bench": {"platform", "state", "display", "controls", "app", "tools"},
-}
 # platform/'s rooms by level, lowest first. "contract" is the headers at platform/'s top
-# (platform.h, host.h, ...); "services" the .cpp files beside them, which tie console, graph and
-# sources together.
-LEVELS = [
+# (platform.h, host.h, ...); "services" the .cpp files beside them, which tie the services
+# together.
+PLATFORM_LEVELS = [
     {"contract"},
     {"keyboard", "fonts", "pace", "sound", "ops"},
     {"console"},
     {"graph"},
-    {"sources"},
+    {"sources", "png"},
     {"services"},
     {"hosts", "hosts/strip"},
     {"hosts/headless", "hosts/real", "hosts/browser", "hosts/render"},
 ]
-# Hosts that only an entry, or a test, may pick.
+PROGRAM = ["state", "display", "controls", "app"]
+# Every level above the platform's, lowest first. "tools/*" is each tool's own room.
+UPPER_LEVELS = [{room} for room in PROGRAM] + [{"entry", "tools/*"}, {"bench"}, {"tests"}]
+# Hosts that only an entry (or bench/, or a test) may pick.
 ENTRY_HOSTS = {"hosts/real", "hosts/browser", "hosts/render"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-SOURCES = (".h", ".cpp")
+SOURCES = (".h", ".cpp", ".cc", ".c", ".hpp")
 
 
-def platform_room(path):
-    """The room inside platform/ of a path that starts with platform/."""
+def room(path):
+    """The room of a path from the top: "platform/ROOM", "tools/NAME", or a top folder."""
     parts = path.split("/")
-    if len(parts) == 2:
-        return "contract" if path.endswith(".h") else "services"
-    if parts[1] == "hosts":
-        return "hosts/" + parts[2] if len(parts) > 3 else "hosts"
-    return parts[1]
+    top = parts[0]
+    if top == "platform":
+        if len(parts) == 2:
+            return "platform/contract" if path.endswith(".h") else "platform/services"
+        if parts[1] == "hosts":
+            return "platform/hosts/" + parts[2] if len(parts) > 3 else "platform/hosts"
+        return "platform/" + parts[1]
+    if top == "tools" and len(parts) > 2:
+        return "tools/" + parts[1]
+    return top
 
 
-def level(room):
-    for i, rooms in enumerate(LEVELS):
-        if room in rooms:
-            return i
+def level(of_room):
+    """The room's level, lowest 0; None for a room the check does not know."""
+    if of_room.startswith("platform/"):
+        inner = of_room[len("platform/"):]
+        for i, rooms in enumerate(PLATFORM_LEVELS):
+            if inner in rooms:
+                return i
+        return None
+    key = "tools/*" if of_room.startswith("tools/") else of_room
+    for i, rooms in enumerate(UPPER_LEVELS):
+        if key in rooms:
+            return len(PLATFORM_LEVELS) + i
     return None
 
 
-def top_room(path):
-    return path.split("/", 1)[0]
-
-
-def platform_fault(rel, target):
-    here, there = platform_room(rel), platform_room(target)
+def fault(rel, target, exists):
+    """What is wrong with rel including target, or None."""
+    here, there = room(rel), room(target)
+    if not exists(target):
+        return f"{rel}: includes {target}, which names no file of the tree from its top"
     if here == there:
         return None
     a, b = level(here), level(there)
-    if a is None or b is None:
-        return f"{rel}: includes {target}; platform/{here if a is None else there} has no level"
+    if b is None:
+        return f"{rel}: includes {target}, in {there}/, which has no level"
     if b > a:
-        return f"{rel}: includes {target}, a higher layer ({there} over {here})"
+        return f"{rel}: includes {target}, a higher level ({there} over {here})"
     if b == a:
         return f"{rel}: includes {target}, a room beside its own ({there} beside {here})"
-    return None
-
-
-def fault(rel, target):
-    here, there = top_room(rel), top_room(target)
-    if here == "tests" or here == there and here != "platform":
-        return None
-    if here in SIDE_ROOMS:
-        if there not in SIDE_ROOMS[here] and there != here:
-            return f"{rel}: includes {target}; {here}/ may not include {there}/"
-        if here == "tools" and there == "platform" and platform_room(target) in ENTRY_HOSTS:
-            return f"{rel}: includes {target}; only an entry picks that host"
-        return None
-    if here not in PROGRAM or there not in PROGRAM:
-        return None
-    if here == "platform" and there == "platform":
-        return platform_fault(rel, target)
-    if PROGRAM.index(there) > PROGRAM.index(here):
-        return f"{rel}: includes {target}, a higher layer ({there} over {here})"
-    if there == "platform" and here != "entry" and target != CONTRACT:
+    if here in PROGRAM and there.startswith("platform/") and target != CONTRACT:
         return f"{rel}: includes {target}; the program sees only {CONTRACT}"
+    if here.startswith("tools/") and there[len("platform/"):] in ENTRY_HOSTS:
+        return f"{rel}: includes {target}; only an entry picks that host"
+    if here == "bench" and there == "entry":
+        return f"{rel}: includes {target}; bench/ measures the hosts and tools, not an entry"
     return None
 
 
-def faults():
+def tree_files(root):
+    """The tree's files (tracked and not ignored) by path from the top."""
+    try:
+        out = subprocess.run(["git", "-C", str(root), "ls-files", "-co", "--exclude-standard"],
+                             capture_output=True, text=True, check=True).stdout
+        return sorted(p for p in out.splitlines() if (root / p).is_file())
+    except (OSError, subprocess.CalledProcessError):
+        return sorted(p.relative_to(root).as_posix() for p in root.rglob("*") if p.is_file())
+
+
+def faults(root):
+    files = [p for p in tree_files(root) if "node_modules/" not in p]
+    known = set(files)
     found = []
-    rooms = PROGRAM + list(SIDE_ROOMS) + ["web"]
-    for src in sorted(ROOT.glob("*/**/*")):
-        if src.suffix not in SOURCES:
+    for rel in files:
+        if not rel.endswith(SOURCES):
             continue
-        rel = src.relative_to(ROOT).as_posix()
-        if top_room(rel) not in rooms or "node_modules" in rel:
-            continue
-        if top_room(rel) == "web":
+        here = room(rel)
+        if here == "web":
             found.append(f"{rel}: web/ holds the page's own files; the page's entry is entry/")
             continue
-        if top_room(rel) == "platform" and level(platform_room(rel)) is None:
-            found.append(f"{rel}: platform/{platform_room(rel)} has no level in the layer check")
+        if "/" not in rel:
+            found.append(f"{rel}: a C++ file at the tree's top, in no room")
             continue
-        for target in INCLUDE.findall(src.read_text(errors="replace")):
-            if top_room(target) not in rooms:
-                continue
-            problem = fault(rel, target)
+        if level(here) is None:
+            found.append(f"{rel}: {here}/ has no level in the layer check")
+            continue
+        text = (root / rel).read_text(errors="replace")
+        for target in INCLUDE.findall(text):
+            problem = fault(rel, target, lambda t: t in known)
             if problem:
                 found.append(problem)
     return found
 
 
-if __name__ == "__main__":
-    problems = faults()
+def main(argv):
+    here = pathlib.Path(__file__).resolve().parents[2]
+    root = pathlib.Path(argv[1]).resolve() if len(argv) > 1 else here
+    problems = faults(root)
     for p in problems:
         print(p)
-    sys.exit(1 if problems else 0)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

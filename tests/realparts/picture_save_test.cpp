@@ -17,7 +17,7 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/strip/picture_name.h"
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string Bytes(const fs::path& path) {
 
 std::string PngOf(int n, const fs::path& where) {
   const std::vector<uint8_t> pixels = PictureOf(n);
-  EXPECT_TRUE(tools::WriteIndexedPng(where.string(), pixels.data(), platform::kScreenWidth,
+  EXPECT_TRUE(platform::WriteIndexedPng(where.string(), pixels.data(), platform::kScreenWidth,
                                      platform::kScreenHeight));
   std::string bytes = Bytes(where);
   fs::remove(where);

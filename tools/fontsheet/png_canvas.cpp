@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/graph/draw.h"
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 
 namespace fontsheet {
 
@@ -32,7 +32,7 @@ void Canvas::Magnify(int sx, int sy, int w, int h, int dx, int dy, int factor) {
 }
 
 bool Canvas::WritePng(const std::string& path, std::string& error) const {
-  if (tools::WriteIndexedPng(path, pixels_.data(), width_, height_)) return true;
+  if (platform::WriteIndexedPng(path, pixels_.data(), width_, height_)) return true;
   error = "cannot write " + path;
   return false;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/icon/icon_picture.h"
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::vector<uint8_t> pixels = tools::DrawIcon(size);
-    if (!tools::WriteIndexedPng((dir / "lumatrel.png").string(), pixels.data(), size, size)) {
+    if (!platform::WriteIndexedPng((dir / "lumatrel.png").string(), pixels.data(), size, size)) {
       std::fprintf(stderr, "lumatrel-icon: cannot write %s\n", (dir / "lumatrel.png").c_str());
       return 1;
     }

@@ -3,14 +3,14 @@
 
 #include "platform/console/text_screen.h"
 #include "platform/graph/framebuffer.h"
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/state_fields.h"
 
 namespace replay {
 
 bool WritePng(const std::string& path) {
-  return tools::WriteIndexedPng(path, platform::Screen.pixels.data(), platform::kScreenWidth,
+  return platform::WriteIndexedPng(path, platform::Screen.pixels.data(), platform::kScreenWidth,
                                 platform::kScreenHeight);
 }
 

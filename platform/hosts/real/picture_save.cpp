@@ -10,7 +10,7 @@
 
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/strip/picture_name.h"
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ PictureSaved SavePictureIn(const std::string& folder, const std::tm& local, cons
     close(fd);
   } else {
     errno = 0;
-    bool written = tools::WriteIndexedPngTo(f, pixels, kScreenWidth, kScreenHeight);
+    bool written = WriteIndexedPngTo(f, pixels, kScreenWidth, kScreenHeight);
     int error = errno;
     if (std::fclose(f) != 0 && written) {
       written = false;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-namespace tools {
+namespace platform {
 
 // False when the file cannot be created or written.
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height);
 // The same into a file already open, which stays open; false when a write fails.
 bool WriteIndexedPngTo(std::FILE* f, const uint8_t* pixels, int width, int height);
 
-}  // namespace tools
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "tools/png/indexed_png.h"
+#include "platform/png/indexed_png.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/graph/framebuffer.h"
 
-namespace tools {
+namespace platform {
 
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -46,4 +46,4 @@ bool WriteIndexedPngTo(std::FILE* f, const uint8_t* pixels, int width, int heigh
   return std::fflush(f) == 0;
 }
 
-}  // namespace tools
+}  // namespace platform
