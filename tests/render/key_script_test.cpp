@@ -36,6 +36,11 @@ TEST(KeyScript, ErrorsNameTheLineAndTheWord) {
       {"1..2:P", "'1..2:P' is not SECONDS:KEY"},
       {".:P", "'.:P' is not SECONDS:KEY"},
       {"3:", "unknown key name ''"},
+      // Bytes a terminal would act on are shown escaped, a long word cut short.
+      {"1:\x1b[2J\x7f\xff", "unknown key name '\\x1b[2J\\x7f\\xff'"},
+      {"\x01\\", "'\\x01\\x5c' is not SECONDS:KEY"},
+      {"1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+       "unknown key name 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...'"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseKeyScript(c.text);

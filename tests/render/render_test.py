@@ -494,6 +494,8 @@ class RenderTest(unittest.TestCase):
             f.write("1:P\n2:Nokey\n")
         with open(os.path.join(self.work, "same.mkv"), "wb") as f:
             f.write(self.data)
+        with open(os.path.join(self.work, "binary.keys"), "wb") as f:
+            f.write(b"1:P 2:\x1b]0;title\x07\x1b[2J\x00\xff\n")
         cases = [
             # (arguments before FILE, FILE, exit status, what the line says, on)
             (["--render", "/nonexistent/dir/out.mp4"], self.name, 1, "cannot write", "stderr"),
@@ -503,6 +505,13 @@ class RenderTest(unittest.TestCase):
             (["--render", "keep.mp4"], "missing.bin", 2, "Runtime error 002", "stdout"),
             (["--render", "out.mp4", "--keys", "bad.keys"], self.name, 64, "line 2", "stderr"),
             (["--render", "out.mp4", "--keys", "nothere"], self.name, 1, "cannot read", "stderr"),
+            # Read to a bound, whatever the script is.
+            (["--render", "out.mp4", "--keys", "/dev/zero"], self.name, 64, "longer than 1 MB",
+             "stderr"),
+            (["--render", "out.mp4", "--keys", "locked"], self.name, 1, "Is a directory",
+             "stderr"),
+            (["--render", "out.mp4", "--keys", "binary.keys"], self.name, 64,
+             r"'\x1b]0;title\x07\x1b[2J\x00\xff'", "stderr"),
             (["--render", "out.mp4", "--fps", "0"], self.name, 64, "--fps", "stderr"),
             (["--render", "out.mp4", "--scale", "7"], self.name, 64, "--scale", "stderr"),
             (["--render", "out.mp4", "--seconds", "-1"], self.name, 64, "--seconds", "stderr"),
@@ -520,6 +529,9 @@ class RenderTest(unittest.TestCase):
                 self.assertEqual(done.returncode, status, done)
                 text = (done.stdout if where == "stdout" else done.stderr).decode()
                 self.assertIn(says, text)
+                if where == "stderr":
+                    self.assertFalse([c for c in text[:-1] if ord(c) < 32 or ord(c) == 127],
+                                     "control bytes in the line")
                 self.assertEqual(len(text.strip().splitlines()), 1, text)
         # A FILE that is not there: the program's report, then the system's words, as in a window.
         done = run([str(BUILD / "lumatrel"), "--render", "out.mp4", "missing.bin"], cwd=self.work)
@@ -528,7 +540,8 @@ class RenderTest(unittest.TestCase):
         with open(os.path.join(self.work, "keep.mp4"), "rb") as f:
             self.assertEqual(f.read(), b"what was there")
         self.assertEqual(sorted(f for f in os.listdir(self.work) if not os.path.isdir(
-            os.path.join(self.work, f))), ["bad.keys", "keep.mp4", "same.mkv", self.name])
+            os.path.join(self.work, f))), ["bad.keys", "binary.keys", "keep.mp4", "same.mkv",
+                                          self.name])
 
 
 if __name__ == "__main__":

@@ -24,6 +24,26 @@ bool ParseSeconds(std::string_view text, double* seconds) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(*seconds);
 }
 
+// A word as an error quotes it: printable ASCII as it is, the rest as \xNN, so that a binary
+// script puts no control bytes on the terminal; a long word cut short.
+std::string Shown(std::string_view word) {
+  constexpr size_t kLongestShown = 40;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < word.size() && i < kLongestShown; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      text += "\\x";
+      text += kHex[c >> 4];
+      text += kHex[c & 15];
+    }
+  }
+  if (word.size() > kLongestShown) text += "...";
+  return text;
+}
+
 }  // namespace
 
 std::variant<std::vector<TimedKey>, KeyScriptError> ParseKeyScript(std::string_view text) {
@@ -48,11 +68,11 @@ std::variant<std::vector<TimedKey>, KeyScriptError> ParseKeyScript(std::string_v
     const size_t colon = word.find(':');
     double seconds = 0;
     if (colon == std::string_view::npos || !ParseSeconds(word.substr(0, colon), &seconds)) {
-      return KeyScriptError{where + "'" + std::string(word) + "' is not SECONDS:KEY"};
+      return KeyScriptError{where + "'" + Shown(word) + "' is not SECONDS:KEY"};
     }
     const std::string_view name = word.substr(colon + 1);
     const auto key = KeyByName(name);
-    if (!key) return KeyScriptError{where + "unknown key name '" + std::string(name) + "'"};
+    if (!key) return KeyScriptError{where + "unknown key name '" + Shown(name) + "'"};
     keys.push_back({seconds, *key});
   }
   std::stable_sort(keys.begin(), keys.end(),

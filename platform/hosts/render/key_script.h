@@ -21,7 +21,11 @@ struct KeyScriptError {
   std::string message;  // "line 3: unknown key name 'Fx'"
 };
 
-// Keys in time order, in the written order where times are equal.
+// The longest script read: a script is lines of keys; more is no script (/dev/zero, a video).
+inline constexpr size_t kLongestKeyScript = 1 << 20;
+
+// Keys in time order, in the written order where times are equal. A word quoted in an error is
+// shown with every byte outside printable ASCII escaped (\x1b), its first 40 bytes at most.
 std::variant<std::vector<TimedKey>, KeyScriptError> ParseKeyScript(std::string_view text);
 
 }  // namespace platform

@@ -5,14 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "platform/graph/framebuffer.h"
@@ -71,18 +70,38 @@ int Complain(const std::string& message, int status) {
   return status;
 }
 
-// The keys of --keys, or a status to end with.
+// The keys of --keys, or a status to end with. At most kLongestKeyScript bytes are read: the
+// script may be anything that opens (/dev/zero, a video, a folder).
 std::variant<std::vector<TimedKey>, int> ReadKeys(const std::string& path) {
   if (path.empty()) return std::vector<TimedKey>{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return Complain("cannot read the key script '" + path + "': " + std::strerror(errno), 1);
+  const auto cannot = [&](int error) {
+    return Complain("cannot read the key script '" + path + "': " + std::strerror(error), 1);
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cannot(errno);
+  std::string text;
+  struct stat st {};
+  int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  while (error == 0 && text.size() <= kLongestKeyScript) {
+    char block[65536];
+    const size_t want = std::min(sizeof block, kLongestKeyScript + 1 - text.size());
+    const ssize_t got = ::read(fd, block, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    text.append(block, static_cast<size_t>(got));
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = ParseKeyScript(text.str());
-  if (auto* error = std::get_if<KeyScriptError>(&parsed)) {
-    return Complain("key script '" + path + "', " + error->message, 64);
+  ::close(fd);
+  if (error != 0) return cannot(error);
+  if (text.size() > kLongestKeyScript) {
+    return Complain("key script '" + path + "' is longer than " +
+                        std::to_string(kLongestKeyScript >> 20) +
+                        " MB: refused (a script is lines of SECONDS:KEY)",
+                    64);
+  }
+  auto parsed = ParseKeyScript(text);
+  if (auto* failed = std::get_if<KeyScriptError>(&parsed)) {
+    return Complain("key script '" + path + "', " + failed->message, 64);
   }
   return std::get<std::vector<TimedKey>>(std::move(parsed));
 }
