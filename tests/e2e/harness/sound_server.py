@@ -101,6 +101,7 @@ class SoundServer:
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
             self.helpers.append(bus)
             processes.wait_until(lambda: os.path.exists(os.path.join(self.root, "bus")), 10)
+            self._no_seat_monitor(env)
             for program in ("pipewire", "wireplumber"):
                 self.helpers.append(processes.start(
                     [program], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log))
@@ -109,6 +110,16 @@ class SoundServer:
                         lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 10)
             self.proc = processes.start(["pipewire-pulse"], env=env, stdin=subprocess.DEVNULL,
                                         stdout=log, stderr=log)
+
+    @staticmethod
+    def _no_seat_monitor(env):
+        """The session manager's Bluetooth part watches logind's seats, and where no logind runs
+        (a container, a fresh root without systemd) that start fails and ends the session
+        manager. A test's session has no Bluetooth: the seat monitor is left out."""
+        conf = os.path.join(env["HOME"], ".config", "wireplumber", "bluetooth.lua.d")
+        os.makedirs(conf, exist_ok=True)
+        with open(os.path.join(conf, "51-lumatrel-test-no-logind.lua"), "w") as f:
+            f.write('bluez_monitor.properties["with-logind"] = false\n')
 
     def _answers(self):
         if not os.path.exists(self.socket):
