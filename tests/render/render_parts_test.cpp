@@ -241,4 +241,33 @@ TEST(ProgressText, FramesTimeSpeedAndWhatIsLeft) {
   for (const Case& c : cases) EXPECT_EQ(ProgressText(c.figures), c.text);
 }
 
+// The line rewritten in place: a carriage return, the text short of the last column, blanks over
+// the rest of the line before; no escape sequence at any width.
+TEST(ProgressLine, OverTheLineBeforeAndNeverAsWideAsTheTerminal) {
+  struct Case {
+    const char* text;
+    size_t shown;
+    int columns;
+    const char* bytes;
+    size_t now_shown;
+  };
+  const Case cases[] = {
+      {"frame 12  1.2 s", 0, 80, "\rframe 12  1.2 s", 15},
+      {"frame 12  1.2 s", 20, 80, "\rframe 12  1.2 s     ", 15},  // a longer line before
+      {"frame 12  1.2 s", 15, 16, "\rframe 12  1.2 s", 15},       // one column to spare
+      {"frame 12  1.2 s", 15, 15, "\rframe 12  1.2 ", 14},        // cut short of the last one
+      {"frame 12  1.2 s", 0, 10, "\rframe 12 ", 9},
+      {"frame 12  1.2 s", 30, 10, "\rframe 12 ", 9},  // the old line is cut as well
+      {"", 9, 10, "\r         ", 0},                  // the clear
+      {"frame 12", 0, 1, "\r", 0},
+      {"frame 12", 0, 0, "\r", 0},
+  };
+  for (const Case& c : cases) {
+    size_t now = 99;
+    const std::string bytes = OverLine(c.text, c.shown, c.columns, &now);
+    EXPECT_EQ(bytes, c.bytes) << c.text << " at " << c.columns;
+    EXPECT_EQ(now, c.now_shown) << c.text << " at " << c.columns;
+  }
+}
+
 }  // namespace

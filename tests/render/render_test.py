@@ -484,6 +484,51 @@ class RenderTest(unittest.TestCase):
             os.close(controller)
             os.close(terminal)
 
+    def test_the_progress_line_on_a_plain_or_narrow_terminal(self):
+        # Standard error a terminal 12 columns wide: every rewrite of the line stays within 11
+        # columns, and no escape sequence is written, whatever TERM says (none, dumb, xterm).
+        import fcntl
+        import pty
+        import select
+        import struct
+        import termios
+        for term in (None, "dumb", "xterm"):
+            with self.subTest(term=term):
+                controller, terminal = pty.openpty()
+                fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 12, 0, 0))
+                env = {k: v for k, v in os.environ.items() if k != "TERM"}
+                if term:
+                    env["TERM"] = term
+                render = subprocess.Popen(
+                    [str(BUILD / "lumatrel"), "--render", "p.mp4", "--pace", str(PACE),
+                     "--scale", "1", self.name], cwd=self.work, env=env,
+                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=terminal)
+                os.close(terminal)
+                shown = b""
+                deadline = time.monotonic() + WAIT
+                while time.monotonic() < deadline:
+                    if select.select([controller], [], [], 1)[0]:
+                        try:
+                            piece = os.read(controller, 4096)
+                        except OSError:  # the terminal's last writer is gone
+                            break
+                        if not piece:
+                            break
+                        shown += piece
+                    elif render.poll() is not None:
+                        break
+                os.close(controller)
+                self.assertEqual(render.wait(timeout=WAIT), 0, shown)
+                self.assertNotIn(b"\x1b", shown)
+                # The progress rewrites come before the last carriage return (the clear), the
+                # closing line after it (its line end made CR LF by the terminal).
+                shown = shown.replace(b"\r\n", b"\n")
+                progress = shown[:shown.rindex(b"\r")].split(b"\r")
+                self.assertTrue(any(p.startswith(b"frame ") for p in progress), shown)
+                for line in progress:
+                    self.assertLessEqual(len(line), 11, shown)
+                    self.assertNotIn(b"\n", line, shown)
+
     def test_bad_input(self):
         os.mkdir(os.path.join(self.work, "locked"))
         os.mkdir(os.path.join(self.work, "folder.mkv"))

@@ -1,5 +1,6 @@
 #include "platform/hosts/render/render_progress.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,15 @@ namespace platform {
 namespace {
 
 constexpr double kShowEvery = 0.25;  // seconds of real time
+constexpr int kUnknownColumns = 80;  // a terminal that cannot tell its width
+
+int Columns(FILE* terminal) {
+  winsize size{};
+  if (::ioctl(::fileno(terminal), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return kUnknownColumns;
+  }
+  return size.ws_col;
+}
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -33,22 +43,30 @@ std::string ProgressText(const ProgressFigures& f) {
   return text;
 }
 
+std::string OverLine(const std::string& text, size_t shown, int columns, size_t* now_shown) {
+  // The last column is left alone: a terminal may wrap as soon as it is written.
+  const size_t room = columns > 1 ? static_cast<size_t>(columns - 1) : 0;
+  const size_t length = std::min(text.size(), room);
+  std::string out = "\r" + text.substr(0, length);
+  if (shown > length) out.append(std::min(shown, room) - length, ' ');
+  *now_shown = length;
+  return out;
+}
+
 ProgressLine::ProgressLine(FILE* terminal)
     : out_(terminal && ::isatty(::fileno(terminal)) ? terminal : nullptr) {}
 
 void ProgressLine::Update(const ProgressFigures& figures) {
   if (!out_ || (last_wall_ >= 0 && figures.wall - last_wall_ < kShowEvery)) return;
   last_wall_ = figures.wall;
-  std::fprintf(out_, "\r\033[K%s", ProgressText(figures).c_str());
+  std::fputs(OverLine(ProgressText(figures), shown_, Columns(out_), &shown_).c_str(), out_);
   std::fflush(out_);
-  shown_ = true;
 }
 
 void ProgressLine::Clear() {
-  if (!out_ || !shown_) return;
-  std::fputs("\r\033[K", out_);
+  if (!out_ || shown_ == 0) return;
+  std::fputs((OverLine("", shown_, Columns(out_), &shown_) + "\r").c_str(), out_);
   std::fflush(out_);
-  shown_ = false;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The render's progress line for the terminal: frames, virtual time, speed as a multiple of real
-// time and an estimate of the time left; rewritten in place at most a few times a second.
+// time and an estimate of the time left; rewritten in place at most a few times a second, with a
+// carriage return and blanks alone (no escape sequence: a plain terminal, TERM=dumb or none,
+// takes it too), never as wide as the terminal (so it never wraps onto another line).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,11 @@ struct ProgressFigures {
 // "frame 1234  20.6 s  8.1x real time".
 std::string ProgressText(const ProgressFigures& figures);
 
+// The bytes that put `text` where a line of `shown` characters was, in a terminal `columns`
+// wide: a carriage return, the text cut short of the last column, blanks over what is left of
+// the old line. `*now_shown` becomes the characters the line now holds.
+std::string OverLine(const std::string& text, size_t shown, int columns, size_t* now_shown);
+
 class ProgressLine {
  public:
   // `terminal`: where the line goes; nothing is shown when it is not a terminal.
@@ -31,7 +38,7 @@ class ProgressLine {
 
  private:
   FILE* out_;
-  bool shown_ = false;
+  size_t shown_ = 0;  // characters on the line now
   double last_wall_ = -1;
 };
 
