@@ -50,8 +50,9 @@ test_pkgs=(
   # PipeWire with its session manager, its PulseAudio layer and pw-metadata
   pulseaudio pulseaudio-utils
   pipewire wireplumber pipewire-pulse pipewire-bin
-  # the package's own test
+  # the package's own test; the file types it claims, as GLib and Debian's mailcap see them
   desktop-file-utils
+  libglib2.0-bin shared-mime-info mailcap
   # the tools that check the render's videos
   ffmpeg
 )

@@ -5,6 +5,7 @@ looks; uninstalling removes exactly that again."""
 import os
 import re
 import shlex
+import shutil
 import subprocess
 
 from harness import config
@@ -144,6 +145,58 @@ class InstallTest(E2ECase):
                 icon = os.path.join(prefix, "share", "icons", "hicolor", f"{size}x{size}", "apps",
                                     "lumatrel.png")
                 self.assertTrue(os.path.isfile(icon), f"no icon {icon}")
+
+    def test_file_types_it_claims(self):
+        # GLib's own choice of the default program, with the install's desktop entry and file
+        # type beside a media player whose entry sorts after it (as mpv's does): the player keeps
+        # the types it plays, lumatrel has raw 8-bit samples, and no program any file.
+        prefix = self.install("make")
+        # Both entries in one folder, as on a system where both are installed.
+        share = os.path.join(self.work, "share")
+        applications = os.path.join(share, "applications")
+        os.makedirs(applications)
+        shutil.copy(os.path.join(prefix, "share", "applications", "lumatrel.desktop"),
+                    applications)
+        played = ("audio/x-wav", "audio/vnd.wave", "audio/x-voc", "audio/basic", "audio/x-aiff")
+        with open(os.path.join(applications, "zz-player.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Player\nExec=zz-player %U\n"
+                    f"Categories=AudioVideo;Audio;Player;\nMimeType={';'.join(played)};\n")
+        bin_dir = os.path.join(self.work, "player-bin")
+        os.mkdir(bin_dir)
+        with open(os.path.join(bin_dir, "zz-player"), "w") as f:
+            f.write("#!/bin/sh\n")
+        os.chmod(os.path.join(bin_dir, "zz-player"), 0o755)
+        subprocess.run(["update-desktop-database", applications], check=True)
+        mime = os.path.join(self.work, "mime")  # the system's types and the install's
+        os.makedirs(os.path.join(mime, "mime", "packages"))
+        for xml in ("/usr/share/mime/packages/freedesktop.org.xml",
+                    os.path.join(prefix, "share", "mime", "packages", "lumatrel.xml")):
+            shutil.copy(xml, os.path.join(mime, "mime", "packages"))
+        subprocess.run(["update-mime-database", os.path.join(mime, "mime")], check=True,
+                       capture_output=True)
+        empty = os.path.join(self.work, "empty")
+        os.mkdir(empty)
+        env = dict(quiet_env(), XDG_DATA_DIRS=f"{mime}:{share}", XDG_DATA_HOME=empty,
+                   XDG_CONFIG_HOME=empty, XDG_CONFIG_DIRS=empty,
+                   PATH=f"{bin_dir}:{os.path.join(prefix, 'bin')}:{os.environ['PATH']}")
+
+        def default_for(kind):
+            said = subprocess.run(["gio", "mime", kind], capture_output=True, text=True,
+                                  env=env).stdout
+            found = re.search(r"^Default application for .*: (\S+)$", said, re.M)
+            registered = re.findall(r"^\t(\S+)$", said.split("Recommended")[0], re.M)
+            return (found.group(1) if found else None), registered
+
+        for kind in played:
+            with self.subTest(kind):
+                self.assertEqual(default_for(kind)[0], "zz-player.desktop")
+        self.assertNotIn("lumatrel.desktop", default_for("application/octet-stream")[1],
+                         "lumatrel claims every file")
+        samples = self.data_file("samples.u8", bytes(range(256)))
+        said = subprocess.run(["gio", "info", "-a", "standard::content-type", samples],
+                              capture_output=True, text=True, env=env).stdout
+        self.assertIn("standard::content-type: audio/L8", said)
+        self.assertEqual(default_for("audio/L8")[0], "lumatrel.desktop")
 
     def listing(self, root):
         found = set()

@@ -87,6 +87,13 @@ class PackageTest(E2ECase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertGreater(os.path.getsize(out), 1000, "no video written")
 
+    def assert_mailcap(self):
+        # Debian's mailcap trigger makes a line of each type the desktop entry claims: raw 8-bit
+        # samples only, never every file.
+        with open("/etc/mailcap") as f:
+            ours = [line for line in f if "lumatrel" in line]
+        self.assertEqual([line.split(";")[0] for line in ours], ["audio/L8"], ours)
+
     def test_packages_install_run_and_go(self):
         debs = self.build_packages()
         depends = {p: subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True,
@@ -136,6 +143,7 @@ class PackageTest(E2ECase):
             self.assertEqual(r.returncode, 0, f"apt-get install failed:\n{r.stdout}\n{r.stderr}")
             self.assertEqual(dpkg_status("lumatrel"), "installed")
             self.run_a_file(binary, demo)
+            self.assert_mailcap()
             self.assert_render_missing(binary, demo)
             r = apt_get("install", "--no-install-recommends",
                         os.path.abspath(debs["lumatrel-render"]))
