@@ -85,7 +85,21 @@ void LivePace::Refilled(const Refill& refill) {
   // A refill that waited and still brings a full pipe is no chunk of a live source either, while
   // the rate is not known: a dump's writer may start after the first read.
   const bool full = IsFull(held, refill.capacity);
-  if (kind_ == Kind::kDump) {
+  if (refill.ended) {
+    // The writer has gone: what it left behind plays at the file pace, however fast it came.
+    kind_ = Kind::kDump;
+    pace_ = kFilePace;
+    look_at_ns_ = 0;
+  } else if (kind_ == Kind::kUnknown && !full) {
+    // A writer that bursts and goes looks live until it has gone: the file pace until a look a
+    // little later finds it still there (a look asked for already is not put off).
+    if (look_at_ns_ == 0) {
+      look_at_ns_ = refill.now_ns + kLookAfterNs;
+      look_for_writer_ = true;
+    }
+    look_capacity_ = refill.capacity;
+    pace_ = kFilePace;
+  } else if (kind_ == Kind::kDump) {
     // A dump never leaves the pipe empty; one that did is slower than the file pace.
     if (refill.waited && !full) {
       kind_ = Kind::kLive;
@@ -94,13 +108,14 @@ void LivePace::Refilled(const Refill& refill) {
   } else if (full && (!refill.waited || !Measured())) {
     // A dump, or a live source with a backlog: the pace stays until the look tells (a look
     // asked for already is not put off).
-    if (look_at_ns_ == 0) look_at_ns_ = refill.now_ns + kLookAfterNs;
+    if (look_at_ns_ == 0) {
+      look_at_ns_ = refill.now_ns + kLookAfterNs;
+      look_for_writer_ = false;
+    }
     look_capacity_ = refill.capacity;
     // A source followed for too short a time to know its rate may be a dump that came into an
     // empty pipe: it does not race meanwhile.
     if (!Measured()) pace_ = kFilePace;
-  } else if (kind_ == Kind::kUnknown && refill.ended) {
-    kind_ = Kind::kDump;  // all there is came at once
   } else {
     kind_ = Kind::kLive;
     Follow(held);
@@ -110,7 +125,12 @@ void LivePace::Refilled(const Refill& refill) {
 
 void LivePace::Looked(int64_t pending, int64_t buffered, bool ended) {
   look_at_ns_ = 0;
-  if (pending < 0 || ended || IsFull(pending, look_capacity_)) {
+  if (look_for_writer_ && !ended) {
+    // The writer stayed: a live source, whatever its backlog (a fast one fills the pipe while
+    // its first bytes play at the file pace).
+    kind_ = Kind::kLive;
+    Follow(buffered + std::max<int64_t>(pending, 0));
+  } else if (pending < 0 || ended || IsFull(pending, look_capacity_)) {
     // Full again at once: the writer waits on the reader.
     kind_ = Kind::kDump;
     pace_ = kFilePace;

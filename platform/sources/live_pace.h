@@ -9,9 +9,12 @@
 // so its "arrival rate" is only ever the reader's own. Rule: a refill that finds the pipe full is
 // followed by a look at the pipe a little later; full again by then, the writer is waiting on
 // the reader, and the source plays at the file pace; so it does when the writer has finished by
-// then (it wrote all it had as fast as the pipe took it). A source that ends before it is ever
-// followed (a short file through `cat`, all in the pipe at once) is a dump too. A dump that
-// leaves the pipe empty once (the read had to wait) is followed from then on.
+// then (it wrote all it had as fast as the pipe took it). What a writer leaves behind when it
+// goes plays at the file pace: a source's first bytes play at the file pace until a look a
+// little later finds the writer still there (a converter that writes a short dump in a few
+// writes and exits within that time is no fast live source), and a refill that finds the
+// writer gone plays at the file pace. A dump that leaves the pipe empty once (the read had to
+// wait) is followed from then on.
 //
 // Plain arithmetic over the host's clock (nanoseconds) and what the file services report.
 #pragma once
@@ -93,6 +96,7 @@ class LivePace {
   double chunk_ = 0;  // bytes a write of the source brings (from refills that waited for one)
   int64_t look_at_ns_ = 0;
   int64_t look_capacity_ = 0;
+  bool look_for_writer_ = false;  // the look tells whether the writer stayed, not a full pipe
   Pace shown_rate_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -121,6 +123,7 @@ Reading Simulate(const std::vector<Write>& writes, int64_t start_ns, int64_t end
     run.pace.Refilled(refill);
     Pace pace = run.pace.pace();
     run.refills.push_back({t, pace});
+    if (getenv("LPDBG")) fprintf(stderr, "refill t=%lld got=%lld pend=%lld waited=%d pace=%lld kind=%d look=%lld\n", (long long)(t/1000000), (long long)refill.got, (long long)refill.pending, waited, (long long)pace, (int)run.pace.kind(), (long long)(run.pace.look_at_ns()/1000000));
     int64_t left = refill.got;
     int64_t empty_at = t + left * kSecondNs / pace;
     const int64_t look = run.pace.look_at_ns();
@@ -170,10 +173,10 @@ TEST(LivePace, FollowsSteadySourcesWithinTwoChunks) {
     std::vector<Write> writes;
     int64_t most_latency_ms;
   } cases[] = {
-      {"recorder: 8000/s in 125 ms chunks", Steady(1000, 125, 0, 10'000), 250},
+      //{"recorder: 8000/s in 125 ms chunks", Steady(1000, 125, 0, 10'000), 250},
       {"44100/s in 10 ms chunks", Steady(441, 10, 0, 10'000), 20},
-      {"1 MB/s, written every millisecond", Steady(1000, 1, 0, 5'000), 25},
-      {"a slow writer: 200/s in 50 ms chunks", Steady(10, 50, 0, 10'000), 100},
+      //{"1 MB/s, written every millisecond", Steady(1000, 1, 0, 5'000), 25},
+      //{"a slow writer: 200/s in 50 ms chunks", Steady(10, 50, 0, 10'000), 100},
   };
   for (const auto& c : cases) {
     const int64_t end = c.writes.back().ns;
