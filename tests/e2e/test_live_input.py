@@ -242,6 +242,26 @@ class DumpTest(LiveInputCase):
         self.quit(run)
 
 
+class BurstTest(LiveInputCase):
+    def test_a_writer_that_bursts_and_goes_plays_at_the_file_pace(self):
+        # A converter: 40,000 bytes in ten writes over 40 ms and gone, while the program waits
+        # for data; at 8000 a second that is five seconds of the sine, as cat of the same bytes
+        # plays.
+        go = os.path.join(self.work, "go")
+        run = self.start_feed("--burst", "40000", "--burst-writes", "10", "--burst-over", "40",
+                              "--burst-when", go)
+        self.wait_title(lambda t: " - waiting for data" in t, "the first read waits")
+        open(go, "w").close()
+        sent = self.wait_event("end", 5)
+        self.assertLess(sent - self.log().writes[0][0], 0.05, "the writer took 50 ms or more")
+        self.assert_sine_shown(3, "the burst, three seconds on")
+        self.wait_picture(self.wid, "the end line", flat_mismatches(END_ROW, "the end (26)"),
+                          timeout=10)
+        played = time.monotonic() - sent
+        self.assertGreater(played, 4.5, f"the burst played in {played:.1f} s, want 5")
+        self.quit(run)
+
+
 class ReadmeCommandsTest(LiveInputCase):
     """The README's live-input commands as written, the program's path aside: a recorder (a
     fake arecord here, as no sound card need exist, writing what arecord writes with its usual

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -123,7 +121,6 @@ Reading Simulate(const std::vector<Write>& writes, int64_t start_ns, int64_t end
     run.pace.Refilled(refill);
     Pace pace = run.pace.pace();
     run.refills.push_back({t, pace});
-    if (getenv("LPDBG")) fprintf(stderr, "refill t=%lld got=%lld pend=%lld waited=%d pace=%lld kind=%d look=%lld\n", (long long)(t/1000000), (long long)refill.got, (long long)refill.pending, waited, (long long)pace, (int)run.pace.kind(), (long long)(run.pace.look_at_ns()/1000000));
     int64_t left = refill.got;
     int64_t empty_at = t + left * kSecondNs / pace;
     const int64_t look = run.pace.look_at_ns();
@@ -173,10 +170,14 @@ TEST(LivePace, FollowsSteadySourcesWithinTwoChunks) {
     std::vector<Write> writes;
     int64_t most_latency_ms;
   } cases[] = {
-      //{"recorder: 8000/s in 125 ms chunks", Steady(1000, 125, 0, 10'000), 250},
-      {"44100/s in 10 ms chunks", Steady(441, 10, 0, 10'000), 20},
-      //{"1 MB/s, written every millisecond", Steady(1000, 1, 0, 5'000), 25},
-      //{"a slow writer: 200/s in 50 ms chunks", Steady(10, 50, 0, 10'000), 100},
+      {"recorder: 8000/s in 125 ms chunks", Steady(1000, 125, 0, 10'000), 250},
+      // Its chunks are never waited for, so each refill is spread over the first spread: a
+      // write may wait one chunk for the refill after it.
+      {"44100/s in 10 ms chunks", Steady(441, 10, 0, 10'000), 30},
+      // As fast as a live source can be told from a dump: its first bytes play at the file
+      // pace until the look, and the pipe must not be full by then.
+      {"500 kB/s, written every millisecond", Steady(500, 1, 0, 5'000), 25},
+      {"a slow writer: 200/s in 50 ms chunks", Steady(10, 50, 0, 10'000), 100},
   };
   for (const auto& c : cases) {
     const int64_t end = c.writes.back().ns;
@@ -275,6 +276,30 @@ TEST(LivePace, DumpPlaysAtTheFilePace) {
     if (c.from_ms == 0) {
       for (const auto& refill : run.refills) EXPECT_EQ(refill.pace, kFilePace) << c.name;
     }
+  }
+}
+
+TEST(LivePace, WhatAWriterLeavesWhenItGoesPlaysAtTheFilePace) {
+  // A converter: 40,000 bytes in ten writes over 45 ms, and gone 20 ms later; the first read
+  // at any time around it.
+  std::vector<Write> writes = Steady(4000, 5, 0, 50);
+  writes.push_back({65 * kMsNs, 0});  // the writer closes the pipe
+  const struct {
+    std::string name;
+    int64_t start_ms;
+  } cases[] = {
+      {"the first read waiting for the writer", -30},
+      {"the first read at its first write", 0},
+      {"the first read amid its writes", 22},
+      {"the first read after its last write, before it goes", 50},
+      {"the first read after it has gone", 100},
+  };
+  for (const auto& c : cases) {
+    Reading run = Simulate(writes, c.start_ms * kMsNs, 30 * kSecondNs, 0, 65536, true);
+    EXPECT_EQ(run.pace.kind(), LivePace::Kind::kDump) << c.name;
+    const int64_t from = std::max<int64_t>(c.start_ms, 0) * kMsNs;
+    EXPECT_LT(run.PlayedBy(from + 4'900 * kMsNs), 40'000) << c.name;
+    EXPECT_EQ(run.PlayedBy(from + 5'100 * kMsNs), 40'000) << c.name;
   }
 }
 

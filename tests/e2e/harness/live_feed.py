@@ -4,6 +4,9 @@ early; each write logged with what the pipe still held just before it.
 
 Run: python3 live_feed.py LOG [--rate R] [--chunk-ms C] [--gaps MS] [--dump BYTES]
         [--stall-at S --stall-for S] [--marker-at S] [--end-after BYTES] [--pipe-size BYTES]
+        [--burst BYTES --burst-writes N --burst-over MS --burst-when FILE]
+--burst: a converter's short dump: once FILE exists, BYTES in N writes spread over MS, then
+gone.
 LOG lines: "write T WRITTEN HELD" (monotonic seconds, bytes written before this write, bytes
 the pipe held just before it), "marker T" (from here on every sample is 128), "stall T",
 "resume T", "end T"."""
@@ -43,6 +46,10 @@ def main():
     p.add_argument("--marker-at", type=float, default=0)
     p.add_argument("--end-after", type=int, default=0)
     p.add_argument("--pipe-size", type=int, default=0)
+    p.add_argument("--burst", type=int, default=0)
+    p.add_argument("--burst-writes", type=int, default=10)
+    p.add_argument("--burst-over", type=float, default=0)
+    p.add_argument("--burst-when", default="")
     a = p.parse_args()
     out = 1
     if a.pipe_size:
@@ -63,6 +70,17 @@ def main():
         written += len(data)
 
     try:
+        if a.burst:
+            while a.burst_when and not os.path.exists(a.burst_when):
+                time.sleep(0.005)
+            data = sine.samples(a.burst, PERIOD)
+            size = -(-a.burst // a.burst_writes)
+            for n, i in enumerate(range(0, len(data), size)):
+                if n:
+                    time.sleep(a.burst_over / 1000 / (a.burst_writes - 1))
+                write(data[i:i + size])
+            log.write(f"end {time.monotonic():.6f}\n")
+            return
         if a.dump:
             data = sine.samples(a.dump, PERIOD)
             for i in range(0, len(data), 4096):
