@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/icon/icon_picture.h"
 #include "platform/png/indexed_png.h"
+#include "tools/icon/icon_picture.h"
 
 namespace {
 

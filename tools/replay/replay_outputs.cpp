@@ -11,7 +11,7 @@ namespace replay {
 
 bool WritePng(const std::string& path) {
   return platform::WriteIndexedPng(path, platform::Screen.pixels.data(), platform::kScreenWidth,
-                                platform::kScreenHeight);
+                                   platform::kScreenHeight);
 }
 
 bool WriteScreen(const std::string& path) {
