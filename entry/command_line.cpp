@@ -1,9 +1,11 @@
 #include "entry/command_line.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "entry/demo_recording.h"
 #include "platform/console/line_editor.h"
+#include "platform/keyboard/host_keys.h"
 #include "platform/platform.h"
 
 UsageError Usage(const std::string& what) {
@@ -34,6 +36,17 @@ UsageError BadPace(std::string_view value) {
                std::to_string(platform::kLowestPace) + " to " +
                std::to_string(platform::kHighestPace) + ") or 'full', not '" + std::string(value) +
                "'");
+}
+
+// One line a host key's action, from the host keys' table.
+std::string HostKeysHelp() {
+  std::string lines;
+  for (const platform::HostKeyAction& action : platform::HostKeyActions()) {
+    std::string chords = platform::HostKeyChords(action.host);
+    chords.resize(std::max<size_t>(chords.size() + 1, 21), ' ');
+    lines += "  " + chords + std::string(action.words) + "\n";
+  }
+  return lines;
 }
 
 }  // namespace
@@ -129,10 +142,8 @@ Keys of the program (in the window and the terminal):
   Q          quit
   Ctrl+C     the break in the terminal (Ctrl+Break in the window)
 Keys of the host (the program never sees them):
-  F11, Alt+Enter       full screen on and off
-  Ctrl+F11, Ctrl+F12   slower / faster pace
-  F12                  sound on and off
-
+)" + HostKeysHelp() +
+         R"(
 Exit status:
   0      after Q
   1      no display (graphics could not start), or no terminal; with --render, the video

@@ -4,23 +4,29 @@ namespace platform {
 
 namespace {
 
-struct HostKeyRow {
-  PcKey key;
-  KeyMods mods;
-  HostKey host;
+// Each of these gives nothing to the BIOS keyboard read (function 00h).
+constexpr HostKeyPress kHostKeys[] = {
+    {PcKey::kF11, {}, HostKey::kFullScreen, "F11"},
+    {PcKey::kEnter, {.alt = true}, HostKey::kFullScreen, "Alt+Enter"},
+    {PcKey::kF11, {.ctrl = true}, HostKey::kSlower, "Ctrl+F11"},
+    {PcKey::kF12, {.ctrl = true}, HostKey::kFaster, "Ctrl+F12"},
+    {PcKey::kF12, {}, HostKey::kSound, "F12"},
+    {PcKey::kF11, {.shift = true}, HostKey::kStrip, "Shift+F11"},
+    {PcKey::kF12, {.shift = true}, HostKey::kSavePicture, "Shift+F12"},
+    {PcKey::kF11, {.alt = true}, HostKey::kSeekBack, "Alt+F11"},
+    {PcKey::kF12, {.alt = true}, HostKey::kSeekForward, "Alt+F12"},
 };
 
-// Each of these gives nothing to the BIOS keyboard read (function 00h).
-constexpr HostKeyRow kHostKeys[] = {
-    {PcKey::kF11, {}, HostKey::kFullScreen},
-    {PcKey::kEnter, {.alt = true}, HostKey::kFullScreen},
-    {PcKey::kF11, {.ctrl = true}, HostKey::kSlower},
-    {PcKey::kF12, {.ctrl = true}, HostKey::kFaster},
-    {PcKey::kF12, {}, HostKey::kSound},
-    {PcKey::kF11, {.shift = true}, HostKey::kStrip},
-    {PcKey::kF12, {.shift = true}, HostKey::kSavePicture},
-    {PcKey::kF11, {.alt = true}, HostKey::kSeekBack},
-    {PcKey::kF12, {.alt = true}, HostKey::kSeekForward},
+// In the order --help lists them. The page's strip cannot be hidden yet.
+constexpr HostKeyAction kHostKeyActions[] = {
+    {HostKey::kFullScreen, "full screen on and off", true},
+    {HostKey::kSlower, "the pace one step slower", true},
+    {HostKey::kFaster, "the pace one step faster", true},
+    {HostKey::kSound, "sound on and off", true},
+    {HostKey::kStrip, "the status strip under the picture off and on", false},
+    {HostKey::kSavePicture, "save the picture as shown, a PNG file", true},
+    {HostKey::kSeekBack, "5 s back in a file", true},
+    {HostKey::kSeekForward, "5 s on in a file", true},
 };
 
 bool Same(KeyMods a, KeyMods b) {
@@ -29,8 +35,26 @@ bool Same(KeyMods a, KeyMods b) {
 
 }  // namespace
 
+std::span<const HostKeyPress> HostKeyPresses() {
+  return kHostKeys;
+}
+
+std::span<const HostKeyAction> HostKeyActions() {
+  return kHostKeyActions;
+}
+
+std::string HostKeyChords(HostKey host) {
+  std::string chords;
+  for (const HostKeyPress& press : kHostKeys) {
+    if (press.host != host) continue;
+    if (!chords.empty()) chords += ", ";
+    chords += press.chord;
+  }
+  return chords;
+}
+
 HostKey HostKeyOf(PcKey key, KeyMods mods) {
-  for (const HostKeyRow& row : kHostKeys) {
+  for (const HostKeyPress& row : kHostKeys) {
     if (row.key == key && Same(row.mods, mods)) return row.host;
   }
   return HostKey::kNone;

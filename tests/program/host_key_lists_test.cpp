@@ -1,0 +1,95 @@
+// Every list of the host keys (--help, the man page, the README, the page's Keys list) names
+// every chord of the host keys' table: a key added to the table and missed in a list fails here.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "entry/command_line.h"
+#include "platform/keyboard/host_keys.h"
+
+namespace {
+
+std::string SourceFile(const std::string& rel) {
+  std::ifstream in(std::string(LUMATREL_SOURCE_DIR) + "/" + rel);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text from the first `from` to the next `to` after it; empty when `from` is missing.
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const size_t end = text.find(to, start + from.size());
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// "F12" as a chord of its own, not the end of "Ctrl+F12" or "F11/F12", nor the start of "F120".
+bool NamesChord(const std::string& list, std::string_view chord) {
+  auto part_of_chord = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+  };
+  for (size_t at = list.find(chord); at != std::string::npos; at = list.find(chord, at + 1)) {
+    const size_t after = at + chord.size();
+    if ((at == 0 || !part_of_chord(list[at - 1])) &&
+        (after == list.size() || !std::isalnum(static_cast<unsigned char>(list[after])))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct KeyList {
+  const char* name;
+  std::string text;
+  bool page;  // the page's list: only the keys the page has
+};
+
+TEST(HostKeyLists, EveryListNamesEveryChord) {
+  const std::string man = SourceFile("docs/lumatrel.1");
+  const std::string readme = SourceFile("README.md");
+  const std::string page = SourceFile("web/index.html");
+  const KeyList lists[] = {
+      {"--help", Between(HelpText(), "Keys of the host", "\nExit status"), false},
+      {"the man page's KEYS", Between(man, "\n.SH KEYS", "\n.SH "), false},
+      {"README's Keys", Between(readme, "\n## Keys", "\n## "), false},
+      {"the page's Keys list", Between(page, "<section id=\"keys\"", "</section>"), true},
+  };
+  for (const KeyList& list : lists) {
+    ASSERT_FALSE(list.text.empty()) << list.name << " not found";
+    for (const platform::HostKeyAction& action : platform::HostKeyActions()) {
+      if (list.page && !action.on_page) continue;
+      for (const platform::HostKeyPress& press : platform::HostKeyPresses()) {
+        if (press.host != action.host) continue;
+        EXPECT_TRUE(NamesChord(list.text, press.chord))
+            << list.name << " lacks " << press.chord << " (" << action.words << ")";
+      }
+    }
+  }
+}
+
+TEST(HostKeyLists, EveryPressHasAnActionAndEveryActionAPress) {
+  for (const platform::HostKeyPress& press : platform::HostKeyPresses()) {
+    int actions = 0;
+    for (const platform::HostKeyAction& action : platform::HostKeyActions()) {
+      actions += action.host == press.host;
+    }
+    EXPECT_EQ(actions, 1) << press.chord;
+  }
+  for (const platform::HostKeyAction& action : platform::HostKeyActions()) {
+    EXPECT_FALSE(platform::HostKeyChords(action.host).empty()) << action.words;
+  }
+}
+
+TEST(HostKeyLists, AChordIsNamedOnlyWhole) {
+  EXPECT_TRUE(NamesChord("| `F12` | sound", "F12"));
+  EXPECT_TRUE(NamesChord(".BR Ctrl+F11 \" / \" Ctrl+F12", "Ctrl+F12"));
+  EXPECT_FALSE(NamesChord("Ctrl+F12 pace", "F12"));
+  EXPECT_FALSE(NamesChord("(Ctrl+F11/F12)", "F12"));
+  EXPECT_FALSE(NamesChord("Shift+F11", "F11"));
+}
+
+}  // namespace
