@@ -79,6 +79,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
       options.pace = *pace;
     } else if (!options_ended && arg == "--sound") {
       options.sound = true;
+    } else if (!options_ended && arg == "--hold-report") {
+      options.hold_report = true;
     } else if (!options_ended && (arg == "--help" || arg == "--version")) {
       if (options.request == CommandLine::Request::kRun) {
         options.request =
@@ -103,8 +105,17 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, const char* con
   return ParseCommandLine(std::span<const std::string_view>(args));
 }
 
+bool HoldReportGiven(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "--hold-report") return true;
+  }
+  return false;
+}
+
 std::string HelpText() {
-  return R"(Usage: lumatrel [--pace N|full] [--sound] [--] [FILE]
+  return R"(Usage: lumatrel [--pace N|full] [--sound] [--hold-report] [--] [FILE]
        lumatrel --render OUT [--pace N] [--fps F] [--scale S] [--keys SCRIPT] [--seconds T] FILE
        lumatrel --help | --version
 
@@ -117,6 +128,8 @@ input. )" +
 Options:
   --pace N|full  start at N samples a second, or at full speed (no limit)
   --sound        sound on from the start
+  --hold-report  after a failure, keep its report on the terminal until a key (the desktop
+                 entry's: its terminal window closes when the program ends)
   --help         show this help and exit
   --version      show the version and exit
   --             end of the options (for a FILE that starts with -)

@@ -24,6 +24,7 @@ struct CommandLine {
   enum class Request { kRun, kHelp, kVersion };
   std::optional<platform::Pace> pace;  // --pace N|full; none: by the kind of input
   bool sound = false;                  // --sound: sound on from the start
+  bool hold_report = false;            // --hold-report: a failure's report waits for a key
   Request request = Request::kRun;     // the first of --help and --version given
   std::optional<std::string> file;     // FILE, typed at the prompt ("": the empty name)
   // --render OUT: the program on the render host, into a video file, instead of the window.
@@ -50,6 +51,8 @@ std::optional<UsageError> SettleRender(const RenderOptions& render, CommandLine&
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args);
 // The same from main's argc and argv.
 std::variant<CommandLine, UsageError> ParseCommandLine(int argc, const char* const* argv);
+// Whether --hold-report is among the options, on a line that is otherwise wrong too.
+bool HoldReportGiven(int argc, const char* const* argv);
 
 // What --help prints: the usage, the options, the keys and the exit codes.
 std::string HelpText();

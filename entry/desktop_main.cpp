@@ -12,6 +12,7 @@
 #include "entry/closing_line.h"
 #include "entry/command_line.h"
 #include "entry/render_companion.h"
+#include "entry/report_hold.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/program_end.h"
 #include "platform/reset.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   }
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     std::fprintf(stderr, "%s\n", error->message.c_str());
+    if (HoldReportGiven(argc, argv)) HoldReportUntilKey();
     return kUsageExitCode;
   }
   const CommandLine& options = *std::get_if<CommandLine>(&parsed);
@@ -77,5 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   host.Shutdown();
-  return ClosingLine(code);
+  const int status = ClosingLine(code);
+  if (options.hold_report && HoldsReport(status)) HoldReportUntilKey();
+  return status;
 }

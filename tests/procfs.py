@@ -19,6 +19,12 @@ def state(pid):
     return fields[0] if fields else "Z"
 
 
+def parent(pid):
+    """The parent's process id."""
+    fields = _stat_fields(pid)
+    return int(fields[1]) if fields else None
+
+
 def start_time(pid):
     """The start time in clock ticks since boot, as a string: with the pid, it names a process."""
     fields = _stat_fields(pid)

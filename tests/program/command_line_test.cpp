@@ -16,9 +16,11 @@ TEST(CommandLine, Options) {
     std::vector<std::string_view> args;
     std::optional<platform::Pace> pace;
     bool sound;
+    bool hold_report = false;
   };
   const Case cases[] = {
       {{}, std::nullopt, false},
+      {{"--hold-report", "a.voc"}, std::nullopt, false, true},
       {{"--pace", "500"}, 500, false},
       {{"--pace=full"}, platform::kFullPace, false},
       {{"--pace", "full", "--sound"}, platform::kFullPace, true},
@@ -31,7 +33,15 @@ TEST(CommandLine, Options) {
         << std::get<UsageError>(parsed).message;
     EXPECT_EQ(std::get<CommandLine>(parsed).pace, c.pace);
     EXPECT_EQ(std::get<CommandLine>(parsed).sound, c.sound);
+    EXPECT_EQ(std::get<CommandLine>(parsed).hold_report, c.hold_report);
   }
+}
+
+TEST(CommandLine, HoldReportSeenOnAWrongLine) {
+  const char* wrong[] = {"lumatrel", "--hold-report", "--bogus"};
+  EXPECT_TRUE(HoldReportGiven(3, wrong));
+  const char* after_the_end[] = {"lumatrel", "--", "--hold-report"};
+  EXPECT_FALSE(HoldReportGiven(3, after_the_end));  // a FILE of that name
 }
 
 TEST(CommandLine, UsageErrorsNameTheArgumentAndPointToHelp) {
@@ -108,7 +118,7 @@ TEST(CommandLine, HelpAndVersion) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: lumatrel ", 0), 0u);
   for (const char* key : {"F11", "Alt+Enter", "Ctrl+F11", "Ctrl+F12", "F12", "--pace", "--sound",
-                          "--version", "--", " 64 ", " 255 "}) {
+                          "--hold-report", "--version", "--", " 64 ", " 255 "}) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
   }
   EXPECT_EQ(VersionText(), std::string("lumatrel ") + LUMATREL_VERSION + "\n");
