@@ -25,15 +25,19 @@ class NarrowTerminalTest(E2ECase):
         run = self.start_utf8()
         self.wait_prompt(run)
         run.pane.resize(40, 25)
-        self.wait_lines(run, [line[:40] for line in INTRO], "cut at 40 columns")
+        # Cut at its width, the prompt's row moved left so that the cursor after the prompt
+        # (column 54) is on the last column: what is typed there shows.
+        cut = [line[:40] for line in INTRO[:-1]]
+        self.wait_lines(run, cut + [PROMPT[54 - 39:]], "cut at 40 columns")
         # Typing beyond the edge and erasing back into view: every row stays as the text screen
-        # has it, nothing wrapped onto the rows below.
+        # has it, nothing wrapped onto the rows below, the name typed so far in view.
         run.pane.type("x" * 10)
+        self.wait_lines(run, cut + [(PROMPT + "x" * 10)[64 - 39:]], "ten typed")
         run.pane.key(*["BSpace"] * 10)
         run.pane.type("sinx")
         run.pane.key("BSpace")
         run.pane.type("e.bin")
-        self.wait_lines(run, [line[:40] for line in INTRO] + ["", ""], "after typing")
+        self.wait_lines(run, cut + [(PROMPT + "sine.bin")[62 - 39:], "", ""], "after typing")
         run.pane.resize(80, 25)
         self.wait_lines(run, INTRO[:-1] + [PROMPT + "sine.bin", ""], "wide again")
         run.pane.key("Enter")

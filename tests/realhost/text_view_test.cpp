@@ -90,20 +90,24 @@ std::string Glyph(char c, bool utf8) {
 }
 
 // The terminal shows the text screen's cells cut to its size, the rows around the cursor when
-// it has fewer, and the cursor where the screen's is (at the last column when beyond it).
+// it has fewer, and the cursor where the screen's is; when that is beyond the last column, the
+// cursor's row from as far right as puts the cursor on the last column, so what was typed just
+// before it shows.
 void ExpectShows(const Terminal& term, const TextScreen& screen, int rows, int cols, bool utf8,
                  const std::string& step) {
   const int shown_rows = std::min(rows, kTextRows);
   const int top = rows >= kTextRows ? 0 : std::clamp(screen.row - rows + 1, 0, kTextRows - rows);
+  const int left = std::max(0, screen.col - (cols - 1));
   for (int r = 0; r < shown_rows; ++r) {
+    const int from = top + r == screen.row ? left : 0;
     std::vector<std::string> want(cols, " ");
-    for (int c = 0; c < std::min(cols, kTextColumns); ++c) {
-      want[c] = Glyph(screen.cells[top + r][c], utf8);
+    for (int c = 0; c < std::min(cols, kTextColumns - from); ++c) {
+      want[c] = Glyph(screen.cells[top + r][from + c], utf8);
     }
     ASSERT_EQ(term.Row(r), want) << step << ": terminal row " << r;
   }
   EXPECT_EQ(term.row(), screen.row - top) << step;
-  EXPECT_EQ(term.col(), std::min({screen.col, cols - 1, kTextColumns - 1})) << step;
+  EXPECT_EQ(term.col(), std::min(screen.col, cols - 1)) << step;
 }
 
 struct SizeCase {
@@ -161,6 +165,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextViewSize,
                          [](const auto& p) {
                            return std::to_string(p.param.rows) + "x" + std::to_string(p.param.cols);
                          });
+
+// What a user sees at the prompt in a narrow terminal: the end of the prompt and the name typed
+// so far, the cursor after it on the last column.
+TEST(TextView, ANarrowTerminalShowsTheNameBeingTyped) {
+  const std::string prompt = "Enter a FILENAME, including extension (ie FENRO.VOC) >";
+  struct Case {
+    int cols;
+    const char* typed;
+    const char* row;  // the cursor's row, trailing blanks left out
+    int col;
+  } cases[] = {
+      {80, "sine.bin", "Enter a FILENAME, including extension (ie FENRO.VOC) >sine.bin", 62},
+      {55, "", "Enter a FILENAME, including extension (ie FENRO.VOC) >", 54},
+      {40, "sine.bin", "ding extension (ie FENRO.VOC) >sine.bin", 39},
+      {30, "sine.bin", "sion (ie FENRO.VOC) >sine.bin", 29},
+      {20, "x", "n (ie FENRO.VOC) >x", 19},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    for (int i = 0; i < 10; ++i) screen.NewLine();
+    TextView view;
+    view.SetSize(25, c.cols);
+    Terminal term(25, c.cols);
+    term.Feed(view.Redraw(screen));
+    for (char ch : prompt + c.typed) {
+      screen.Put(ch);
+      term.Feed(view.Update(screen));
+    }
+    std::string row;
+    for (const std::string& cell : term.Row(10)) row += cell;
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.row) << c.cols << " columns";
+    EXPECT_EQ(term.row(), 10);
+    EXPECT_EQ(term.col(), c.col) << c.cols << " columns";
+  }
+}
 
 // A resize: the next redraw is for the new size, and the whole screen is back once it is wide
 // enough again.

@@ -21,6 +21,15 @@ int TextView::TopFor(const TextScreen& screen) const {
   return std::clamp(screen.row - rows_ + 1, 0, kTextRows - rows_);
 }
 
+int TextView::LeftFor(const TextScreen& screen) const {
+  return std::max(0, screen.col - (cols_ - 1));
+}
+
+char TextView::Wanted(const TextScreen& screen, int row, int col) const {
+  const int model_col = col + (row == screen.row ? LeftFor(screen) : 0);
+  return model_col < kTextColumns ? screen.cells[row][model_col] : ' ';
+}
+
 void TextView::AppendCell(char c, std::string& out) const {
   const auto byte = static_cast<unsigned char>(c);
   if (byte >= 0x20 && byte < 0x7F) {
@@ -39,7 +48,7 @@ void TextView::AppendMove(int row, int col, std::string& out) const {
 }
 
 void TextView::AppendCursor(const TextScreen& screen, std::string& out) const {
-  AppendMove(screen.row, std::min(screen.col, cols_ - 1), out);
+  AppendMove(screen.row, std::min(screen.col - LeftFor(screen), cols_ - 1), out);
 }
 
 std::string TextView::Redraw(const TextScreen& screen) {
@@ -49,12 +58,12 @@ std::string TextView::Redraw(const TextScreen& screen) {
   const int last_row = std::min(kTextRows, top_ + rows_);
   for (int r = top_; r < last_row; ++r) {
     int end = cols_;
-    while (end > 0 && screen.cells[r][end - 1] == ' ') --end;
+    while (end > 0 && Wanted(screen, r, end - 1) == ' ') --end;
     if (end == 0) continue;
     AppendMove(r, 0, out);
     for (int c = 0; c < end; ++c) {
-      AppendCell(screen.cells[r][c], out);
-      shown_[r][c] = screen.cells[r][c];
+      shown_[r][c] = Wanted(screen, r, c);
+      AppendCell(shown_[r][c], out);
     }
   }
   AppendCursor(screen, out);
@@ -68,14 +77,14 @@ std::string TextView::Update(const TextScreen& screen) {
   const int last_row = std::min(kTextRows, top_ + rows_);
   for (int r = top_; r < last_row; ++r) {
     for (int c = 0; c < cols_;) {
-      if (screen.cells[r][c] == shown_[r][c]) {
+      if (Wanted(screen, r, c) == shown_[r][c]) {
         ++c;
         continue;
       }
       AppendMove(r, c, out);
-      for (; c < cols_ && screen.cells[r][c] != shown_[r][c]; ++c) {
-        AppendCell(screen.cells[r][c], out);
-        shown_[r][c] = screen.cells[r][c];
+      for (; c < cols_ && Wanted(screen, r, c) != shown_[r][c]; ++c) {
+        shown_[r][c] = Wanted(screen, r, c);
+        AppendCell(shown_[r][c], out);
       }
     }
   }

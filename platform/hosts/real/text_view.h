@@ -1,8 +1,10 @@
 // What the terminal shows of the console's 80x25 text screen. Every cell is placed by its row and
 // column (the terminal's own wrapping plays no part), cut at the terminal's width and height,
 // one byte one cell: the code page 437 glyph the PC showed for it, where the terminal takes
-// UTF-8, and '?' for a byte outside ASCII where it may not. It remembers what it has shown, so an
-// update writes only the cells that changed.
+// UTF-8, and '?' for a byte outside ASCII where it may not. A terminal narrower than the cursor's
+// column shows the cursor's row moved left, so that the cursor and what was typed before it are
+// in view (a name typed after the prompt). It remembers what it has shown, so an update writes
+// only the cells that changed.
 #pragma once
 
 #include <array>
@@ -24,12 +26,14 @@ class TextView {
 
  private:
   int TopFor(const TextScreen& screen) const;
+  int LeftFor(const TextScreen& screen) const;  // the cursor row's first column in view
+  char Wanted(const TextScreen& screen, int row, int col) const;  // model row, terminal column
   void AppendCell(char c, std::string& out) const;
   void AppendCursor(const TextScreen& screen, std::string& out) const;
-  void AppendMove(int row, int col, std::string& out) const;  // model row, column
+  void AppendMove(int row, int col, std::string& out) const;  // model row, terminal column
 
   using Cells = std::array<std::array<char, kTextColumns>, kTextRows>;
-  Cells shown_{};
+  Cells shown_{};  // by model row and terminal column
   int rows_ = kTextRows;
   int cols_ = kTextColumns;
   int top_ = 0;  // the first model row on the terminal's first row
