@@ -3,29 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "entry/command_line.h"
 #include "platform/keyboard/host_keys.h"
+#include "tests/program/doc_text.h"
 
 namespace {
 
-std::string SourceFile(const std::string& rel) {
-  std::ifstream in(std::string(LUMATREL_SOURCE_DIR) + "/" + rel);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The text from the first `from` to the next `to` after it; empty when `from` is missing.
-std::string Between(const std::string& text, const std::string& from, const std::string& to) {
-  const size_t start = text.find(from);
-  if (start == std::string::npos) return "";
-  const size_t end = text.find(to, start + from.size());
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+using doc_text::Between;
+using doc_text::SourceFile;
 
 // "F12" as a chord of its own, not the end of "Ctrl+F12" or "F11/F12", nor the start of "F120".
 bool NamesChord(const std::string& list, std::string_view chord) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/sound_words.h"
 
 namespace platform {
 
@@ -62,7 +63,7 @@ bool SoundFeed::Start(PaceControl& pace_control) {
         closing_ = false;
         opened_for_ = -1;
         missing_ = true;
-        note_ = why == "no audio device" ? "no sound device" : "no sound: " + why;
+        note_ = why == "no audio device" ? std::string(kNoSoundDeviceNote) : "no sound: " + why;
         return false;
       }
       rate = SlowerPace(rate);
@@ -79,7 +80,7 @@ bool SoundFeed::Start(PaceControl& pace_control) {
   } else if (pace == kFullPace) {
     note_ = "sound on at " + PaceText(rate);
   } else {
-    note_ = "sound on";
+    note_ = kSoundOnNote;
   }
   pace_control.pacer().SetPace(rate, NowNs());
   return true;
@@ -91,7 +92,7 @@ void SoundFeed::Stop(PaceControl& pace_control) {
   device_.Hush();
   closing_ = device_.IsOpen();
   on_ = false;
-  note_ = "sound off";
+  note_ = kSoundOffNote;
   pace_control.pacer().SetPace(pace_control.playing(), NowNs());
 }
 
@@ -100,10 +101,10 @@ void SoundFeed::Toggle(PaceControl& pace_control) {
     Stop(pace_control);
   } else if (!pace_control.source_known()) {
     requested_ = !requested_;  // at the prompt: on once the samples come
-    note_ = requested_ ? "sound on" : been_on_ ? "sound off" : "";
+    note_ = requested_ ? kSoundOnNote : been_on_ ? kSoundOffNote : "";
   } else if (missing_) {
     missing_ = false;  // no longer wanted: nothing to say of a device that is not there
-    note_ = been_on_ ? "sound off" : "";
+    note_ = been_on_ ? kSoundOffNote : "";
   } else {
     Start(pace_control);
   }

@@ -27,11 +27,6 @@ namespace platform {
 
 namespace {
 
-// The lossy codecs' sound is resampled to 48 kHz, the rate every player and decoder takes (AAC
-// at the pace's own 8 kHz is duller, and some decoders refuse its lowest rates); FLAC keeps the
-// pace's rate, every sample as read, where it can hold it.
-constexpr int kLossyRate = 48000;
-
 std::string ErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);
@@ -44,9 +39,6 @@ bool Fail(std::string* why, std::string_view what, int error) {
   *why = std::string(what) + ": " + ErrorText(error);
   return false;
 }
-
-// The lossy codecs' sound bit rate (mono): well past where 8-bit samples stop gaining from it.
-constexpr int kLossyBitRate = 96000;
 
 }  // namespace
 

@@ -22,6 +22,12 @@ struct VideoSettings {
   int64_t sound_rate;  // the track's samples per second (the pace)
 };
 
+// The lossy codecs' sound is resampled to 48 kHz, the rate every player and decoder takes (AAC
+// at the pace's own 8 kHz is duller, and some decoders refuse its lowest rates); FLAC keeps the
+// pace's rate, every sample as read, where it can hold it.
+inline constexpr int kLossyRate = 48000;
+// The lossy codecs' sound bit rate (mono): well past where 8-bit samples stop gaining from it.
+inline constexpr int kLossyBitRate = 96000;
 // The highest rate FLAC holds: at paces above it the .mkv's sound is resampled too.
 inline constexpr int64_t kHighestFlacRate = 655350;
 // The sound track's rate in the file: the pace's own in the lossless container where it fits,
