@@ -51,7 +51,7 @@ void BrowserHost::SavePicture() {
   std::tm local{};
   localtime_r(&t, &local);
   // The browser names a second download of the same name itself.
-  const std::string name = PictureName(local, [](const std::string&) { return false; });
+  const std::string name = PictureName(local, 1);
   lumatrel_page_save_picture(Screen.pixels.data(), name.c_str());
   strip_note_ = "picture saved: " + name + " (a download)";
   strip_note_until_ns_ = PageNs(lumatrel_page_now()) + kNoteNs;
