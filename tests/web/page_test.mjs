@@ -356,6 +356,32 @@ try {
     await page.close();
   }
 
+  console.log('case: the program\'s pause is told in the strip and the title, until a key');
+  {
+    const LONG = 'Long.VOC';  // 50 s at 8000 samples/s
+    writeFileSync(join(work, LONG), Buffer.from(Array.from({ length: 400000 },
+      (_, i) => Math.trunc(128 + 90 * Math.sin(i / 9)))));
+    const page = await openPage(browser, url, '');
+    await (await page.$('#files')).uploadFile(join(work, LONG));
+    await until(page, (n) => lumatrel.screen().lines[10].endsWith(`>${n}`), LONG);
+    await page.keyboard.press('Enter');
+    const told = () => page.evaluate(() => ({
+      strip: document.getElementById('status-strip').textContent, title: document.title }));
+    await until(page, () => document.getElementById('status-strip').textContent.startsWith('Long.VOC'));
+    let now = await told();
+    check('running: neither says paused', !now.strip.includes('paused') && !now.title.includes('paused'),
+      JSON.stringify(now));
+    await page.keyboard.press('KeyP');
+    await until(page, () => document.getElementById('status-strip').textContent.includes('paused, a key goes on')
+      && document.title.endsWith(' - paused'));
+    check('P: the strip and the title say paused', true);
+    await page.keyboard.press('Digit5');
+    await until(page, () => !document.getElementById('status-strip').textContent.includes('paused')
+      && !document.title.includes('paused'));
+    check('a key: the pause ends, and both say so', true);
+    await page.close();
+  }
+
   console.log('case: F11 and Alt+Enter: the page\'s full screen on and off, nothing typed');
   {
     const page = await openPage(browser, url, 'passes=10');

@@ -149,11 +149,21 @@ void BrowserHost::IdleWait() {
     return;
   }
   PresentIfChanged();
+  // In graphics the program waits for a key only in its pause: the title and strip say so.
+  if (loop_started_ && graphics_open_) SetPaused(true);
   PageWait(kIdleSliceMs, true);
   WaitEnded();
 }
 
+void BrowserHost::SetPaused(bool paused) {
+  if (title_.paused() == paused) return;
+  title_.SetPaused(paused);
+  ShowTitle();
+}
+
 void BrowserHost::Delay(unsigned ms) {
+  // The pause ends with the sweep end's wait that follows it.
+  if (title_.paused()) SetPaused(false);
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   if (ms == 0) {
     FrameIfDue(0);
@@ -233,6 +243,7 @@ void BrowserHost::PassStarts() {
   if (script_.max_passes >= 0 && passes_started_ >= script_.max_passes)
     throw HostStop{HostStop::Reason::kPasses};
   ++passes_started_;
+  if (title_.paused()) SetPaused(false);
   loop_.PassStarts();
   while (next_hold_ < script_.holds.size() && script_.holds[next_hold_] <= passes_started_) {
     ++next_hold_;

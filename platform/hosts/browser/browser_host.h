@@ -97,6 +97,8 @@ class BrowserHost final : public Host {
   // The pace (browser_host_pace.cpp).
   void KeepPace();
   void ShowTitle();
+  // The program's pause, begun (at its wait for a key in graphics) or ended.
+  void SetPaused(bool paused);
 
   BrowserScript script_;
   size_t next_hold_ = 0;

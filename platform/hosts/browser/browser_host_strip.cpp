@@ -30,6 +30,7 @@ void BrowserHost::ShowStrip(bool now) {
   facts.live = pace_.following();
   facts.sound = sound_.note();
   facts.waiting = title_.waiting_for_data();
+  facts.paused = title_.paused();
   strip_.Fill(facts, at);
   if (at < strip_note_until_ns_) facts.note = strip_note_;
   std::string line = StripLine(StripTextOf(facts));
