@@ -23,6 +23,24 @@ const char* EndingName(Ending ending) {
   return "quit";
 }
 
+const char* StopName(HostStop::Reason reason) {
+  switch (reason) {
+    case HostStop::Reason::kPasses:
+      return "passes";
+    case HostStop::Reason::kWaiting:
+      return "waiting";
+    case HostStop::Reason::kLength:
+      return "length";
+    case HostStop::Reason::kEndOfData:
+      return "end of data";
+    case HostStop::Reason::kInterrupted:
+      return "interrupted";
+    case HostStop::Reason::kOutputFailed:
+      return "output failed";
+  }
+  return "passes";
+}
+
 RunEnd RunProgram(void (*entry)()) {
   RunEnd end;
   try {
@@ -34,7 +52,8 @@ RunEnd RunProgram(void (*entry)()) {
     end.code = exit.code;
     end.ended = EndingName(exit.ending);
   } catch (const HostStop& stop) {
-    end.ended = stop.reason == HostStop::Reason::kPasses ? "passes" : "waiting";
+    end.ended = StopName(stop.reason);
+    end.stop = stop.reason;
   }
   return end;
 }

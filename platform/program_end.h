@@ -5,6 +5,7 @@
 // survive every ending.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -28,17 +29,22 @@ const char* EndingName(Ending ending);
 // The platform's own endings (the break, graphics that did not start, a closed window).
 [[noreturn]] void ProgramEnd(int code, Ending ending);
 
-// Thrown by a host when its script ends the run (not the program): the pass limit, or nothing
-// left to type.
+// Thrown by a host that ends the run itself (not the program): a script's pass limit, or nothing
+// left to type (the headless host, the page in its tests); the render's length, a second after
+// the end of the data, the user's break during a render, a video that could not be written.
 struct HostStop {
-  enum class Reason { kPasses, kWaiting } reason;
+  enum class Reason { kPasses, kWaiting, kLength, kEndOfData, kInterrupted, kOutputFailed } reason;
 };
+
+// The stop's name in a RunEnd: passes, waiting, length, end of data, interrupted, output failed.
+const char* StopName(HostStop::Reason reason);
 
 // How a run ended.
 struct RunEnd {
-  std::string ended;        // quit, error, break, graphics (the program's own), passes, waiting
+  std::string ended;        // quit, error, break, graphics (the program's own), or StopName
   int code = 0;             // the program's exit code; 0 when the host ended the run
   bool by_program = false;  // the program ended itself
+  std::optional<HostStop::Reason> stop;  // when the host ended the run
 };
 
 // Runs the program entry on the installed host until one of its endings or the host's stop.

@@ -50,13 +50,13 @@ void RenderHost::PollKeys() {
 void RenderHost::IdleWait() {
   if (!loop_started_) {
     // FILE and Enter are all the prompt gets; a read past them would wait for ever.
-    if (next_prompt_key_ == prompt_keys_.size()) throw RenderStop{RenderStop::Reason::kWaiting};
+    if (next_prompt_key_ == prompt_keys_.size()) throw HostStop{HostStop::Reason::kWaiting};
     PollKeys();
     return;
   }
   // The program waits for a key (the pause): the clock runs on to the script's next one.
   if (next_key_ == keys_.size()) {
-    EndAt(now_ + clock_.UnitsPerSecond(), RenderStop::Reason::kWaiting);
+    EndAt(now_ + clock_.UnitsPerSecond(), HostStop::Reason::kWaiting);
     AdvanceTo(limit_);
   }
   AdvanceTo(std::max(now_, clock_.FromSeconds(keys_[next_key_].seconds)));
@@ -71,7 +71,7 @@ void RenderHost::Delay(unsigned ms) {
 void RenderHost::WaitReadable(int fd) {
   pollfd p[2] = {{fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   for (;;) {
-    if (*interrupted_) throw RenderStop{RenderStop::Reason::kInterrupted};
+    if (*interrupted_) throw HostStop{HostStop::Reason::kInterrupted};
     const int ready = ::poll(p, wake_fd_ >= 0 ? 2 : 1, -1);
     if (ready < 0 && errno != EINTR) return;
     if (ready > 0 && p[0].revents) return;
@@ -106,11 +106,11 @@ void RenderHost::SampleTaken(uint8_t sample, bool ended) {
   if (!data_ended_) {
     // The render ends a second after the data.
     data_ended_ = true;
-    EndAt(pass_start_ + clock_.UnitsPerSecond(), RenderStop::Reason::kEndOfData);
+    EndAt(pass_start_ + clock_.UnitsPerSecond(), HostStop::Reason::kEndOfData);
   }
 }
 
-void RenderHost::EndAt(int64_t t, RenderStop::Reason reason) {
+void RenderHost::EndAt(int64_t t, HostStop::Reason reason) {
   if (limit_ < 0 || t < limit_) {
     limit_ = t;
     limit_reason_ = reason;
@@ -121,7 +121,7 @@ void RenderHost::AdvanceTo(int64_t t) {
   if (limit_ >= 0 && t >= limit_) {
     TakeFrames(limit_);
     now_ = limit_;
-    throw RenderStop{limit_reason_};
+    throw HostStop{limit_reason_};
   }
   TakeFrames(t);
   now_ = t;
@@ -129,7 +129,7 @@ void RenderHost::AdvanceTo(int64_t t) {
 
 void RenderHost::TakeFrames(int64_t t) {
   while (clock_.FrameBefore(next_frame_, t)) {
-    if (*interrupted_) throw RenderStop{RenderStop::Reason::kInterrupted};
+    if (*interrupted_) throw HostStop{HostStop::Reason::kInterrupted};
     output_.Frame(next_frame_++);
   }
 }

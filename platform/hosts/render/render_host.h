@@ -19,6 +19,7 @@
 #include "platform/hosts/render/render_clock.h"
 #include "platform/hosts/render/render_settings.h"
 #include "platform/hosts/render/sound_track.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
@@ -30,11 +31,6 @@ class RenderOutput {
   virtual void Frame(int64_t n) = 0;
   // The next samples of the track, at the pace's rate.
   virtual void Sound(const uint8_t* samples, size_t n) = 0;
-};
-
-// Thrown out of the program's host calls when the render is over before the program is.
-struct RenderStop {
-  enum class Reason { kLength, kEndOfData, kWaiting, kInterrupted } reason;
 };
 
 class RenderHost : public Host {
@@ -58,7 +54,7 @@ class RenderHost : public Host {
   void InputBegins(std::string_view name, bool regular) override;
   void SampleTaken(uint8_t sample, bool ended) override;
 
-  // After the program has ended (or a RenderStop): the track's end.
+  // After the program has ended (or a HostStop): the track's end.
   void Finish();
 
   int64_t FramesDone() const { return next_frame_; }
@@ -68,9 +64,9 @@ class RenderHost : public Host {
 
  private:
   // Moves the clock on to unit t, taking every frame due before it from the screen as it is.
-  // Throws RenderStop where the render ends first.
+  // Throws HostStop where the render ends first.
   void AdvanceTo(int64_t t);
-  void EndAt(int64_t t, RenderStop::Reason reason);
+  void EndAt(int64_t t, HostStop::Reason reason);
   void TakeFrames(int64_t t);
 
   RenderClock clock_;
@@ -86,7 +82,7 @@ class RenderHost : public Host {
   int64_t now_ = 0;  // units since the loop started
   int64_t next_frame_ = 0;
   int64_t limit_ = -1;  // the longest length, in units; -1: none
-  RenderStop::Reason limit_reason_ = RenderStop::Reason::kLength;
+  HostStop::Reason limit_reason_ = HostStop::Reason::kLength;
   bool loop_started_ = false;
   bool finished_ = false;
 

@@ -27,11 +27,6 @@ namespace platform {
 
 namespace {
 
-// A write that failed under the program's run (a full disk, say).
-struct WriteFailure {
-  std::string why;
-};
-
 class Clock {
  public:
   double Seconds() const {
@@ -48,21 +43,34 @@ class WriterOutput : public RenderOutput {
       : writer_(writer), progress_(progress), clock_(clock) {}
   void SetHost(const RenderHost* host) { host_ = host; }
 
+  // A write that fails (a full disk, say) stops the program's run as the host's stop; after
+  // the run, once the track's end is written, it is only noted, and what follows is skipped.
   void Frame(int64_t n) override {
-    std::string why;
-    if (!writer_.Frame(n, Screen, &why)) throw WriteFailure{why};
+    if (failed_) return;
+    if (!writer_.Frame(n, Screen, &why_)) return Fail();
     progress_.Update({n + 1, host_->SecondsDone(), host_->ExpectedSeconds(), clock_.Seconds()});
   }
   void Sound(const uint8_t* samples, size_t n) override {
-    std::string why;
-    if (!writer_.Sound(samples, n, &why)) throw WriteFailure{why};
+    if (failed_) return;
+    if (!writer_.Sound(samples, n, &why_)) Fail();
   }
+  void RunOver() { run_over_ = true; }
+  bool failed() const { return failed_; }
+  const std::string& why() const { return why_; }
 
  private:
+  void Fail() {
+    failed_ = true;
+    if (!run_over_) throw HostStop{HostStop::Reason::kOutputFailed};
+  }
+
   VideoWriter& writer_;
   ProgressLine& progress_;
   const Clock& clock_;
   const RenderHost* host_ = nullptr;
+  bool failed_ = false;
+  bool run_over_ = false;
+  std::string why_;
 };
 
 int Complain(const std::string& message, int status) {
@@ -142,16 +150,19 @@ bool ReadsATerminal(const std::string& file) {
   return terminal;
 }
 
-const char* StopText(RenderStop::Reason reason) {
+const char* StopText(HostStop::Reason reason) {
   switch (reason) {
-    case RenderStop::Reason::kLength:
+    case HostStop::Reason::kLength:
       return "at the length asked for";
-    case RenderStop::Reason::kEndOfData:
+    case HostStop::Reason::kEndOfData:
       return "a second after the end of the data";
-    case RenderStop::Reason::kWaiting:
+    case HostStop::Reason::kWaiting:
       return "a second into a wait for a key the script lacks";
-    case RenderStop::Reason::kInterrupted:
+    case HostStop::Reason::kInterrupted:
       return "stopped by the user";
+    case HostStop::Reason::kPasses:
+    case HostStop::Reason::kOutputFailed:
+      break;
   }
   return "";
 }
@@ -220,25 +231,20 @@ int RenderProgram(const RenderSettings& settings, void (*entry)()) {
   output.SetHost(&host);
   InstallHost(&host);
 
-  int status = 0;
-  bool by_program = false;
+  const RunEnd end = RunProgram(entry);
+  const bool by_program = end.by_program;
+  int status = end.code & 0xFF;
   std::string ending = "when the program ended";
-  try {
-    try {
-      entry();
-      by_program = true;
-    } catch (const ProgramExit& exit) {
-      by_program = true;
-      status = exit.code & 0xFF;
-    } catch (const RenderStop& stop) {
-      ending = StopText(stop.reason);
-      if (stop.reason == RenderStop::Reason::kInterrupted) status = 255;
-    }
-    host.Finish();
-  } catch (const WriteFailure& failure) {
+  if (end.stop) {
+    ending = StopText(*end.stop);
+    if (*end.stop == HostStop::Reason::kInterrupted) status = 255;
+  }
+  output.RunOver();
+  if (!output.failed()) host.Finish();
+  if (output.failed()) {
     progress.Clear();
     ::unlink(part.c_str());
-    return Complain("cannot write '" + settings.out + "': " + failure.why, 1);
+    return Complain("cannot write '" + settings.out + "': " + output.why(), 1);
   }
   InstallHost(nullptr);
   progress.Clear();
