@@ -90,6 +90,12 @@ void LivePace::Refilled(const Refill& refill) {
     kind_ = Kind::kDump;
     pace_ = kFilePace;
     look_at_ns_ = 0;
+  } else if (kind_ == Kind::kUnknown && look_for_writer_ && look_at_ns_ != 0 &&
+             refill.now_ns >= look_at_ns_) {
+    // A refill after the look was due is that look: the writer is still there.
+    look_at_ns_ = 0;
+    kind_ = Kind::kLive;
+    Follow(held);
   } else if (kind_ == Kind::kUnknown && !full) {
     // A writer that bursts and goes looks live until it has gone: the file pace until a look a
     // little later finds it still there (a look asked for already is not put off).

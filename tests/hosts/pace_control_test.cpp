@@ -58,8 +58,12 @@ TEST(PaceControl, FollowsALiveSourceOnTheRungAboveFull) {
   // A recorder's chunk of 1000 bytes, waited for, then the next 125 ms later.
   platform::LivePace::Refill refill{
       .now_ns = 0, .got = 1000, .pending = 0, .capacity = 65536, .waited = true};
-  EXPECT_TRUE(pace.Refilled(refill));
-  for (int i = 1; i <= 10; ++i) {
+  // The first bytes play at the file pace until the writer is seen to stay.
+  EXPECT_FALSE(pace.Refilled(refill));
+  EXPECT_EQ(pace.playing(), kFilePace);
+  refill.now_ns = 125'000'000;
+  EXPECT_TRUE(pace.Refilled(refill)) << "the writer stayed: followed";
+  for (int i = 2; i <= 10; ++i) {
     refill.now_ns = i * 125'000'000;
     pace.Refilled(refill);
   }
