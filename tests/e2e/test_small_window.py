@@ -5,7 +5,6 @@ from harness import layout, processes, sine, window
 from harness.case import E2ECase
 from harness.image import BLACK, Picture
 
-from Xlib import display as xdisplay
 
 
 def fitted_box(width, height):
@@ -31,15 +30,6 @@ def shrunk_mismatches(image):
             if image.pixel(*c) != layout.LIGHT_GREY]
 
 
-def minimum_size(xserver, wid):
-    d = xdisplay.Display(xserver.display)
-    try:
-        hints = d.create_resource_object("window", wid).get_wm_normal_hints()
-        return (hints.min_width, hints.min_height)
-    finally:
-        d.close()
-
-
 class SmallWindowTest(E2ECase):
     """No window manager here: a resize request is carried out as asked, below the minimum."""
 
@@ -53,7 +43,7 @@ class SmallWindowTest(E2ECase):
         self.data_file("sine.bin", sine.samples(4000, 25))
         run = self.start()
         wid = self.open_window(run, "sine.bin")
-        self.assertEqual(minimum_size(self.x, wid), (640, 480))
+        self.assertEqual(window.minimum_size(self.x, wid), (640, 508))
         for size in ((1200, 300), (300, 200), (639, 480), (640, 479)):
             self.resize(wid, *size)
             self.wait_picture(wid, f"{size[0]}x{size[1]}", shrunk_mismatches,

@@ -17,7 +17,10 @@
 #include "platform/hosts/real/strip_paint.h"
 #include "platform/hosts/real/wayland_display_loss.h"
 #include "platform/hosts/real/window_icon.h"
+#include "platform/hosts/real/window_placement.h"
 #include "platform/hosts/real/x11_display_loss.h"
+#include "platform/hosts/real/x11_frame_extents.h"
+#include "platform/hosts/real/x11_screen_name.h"
 #include "platform/hosts/real/x11_visibility.h"
 
 namespace platform {
@@ -52,6 +55,12 @@ void SetHints() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
                           std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland,x11" : "x11",
                           SDL_HINT_DEFAULT);
+  // SDL lists the X screens' monitors screen 0 first and opens the window on its first: a
+  // display naming another screen (":0.1") is that screen alone, as Xlib itself sees it.
+  const char* x_display = std::getenv("DISPLAY");
+  if (x_display != nullptr && X11ScreenOf(x_display) != 0) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_XRANDR, "0", SDL_HINT_DEFAULT);
+  }
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
 }
 
@@ -75,9 +84,8 @@ bool X11Tried() {
   return std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-int FitScale(const SDL_Rect& area, int strip_rows) {
-  return std::max(1, std::min(area.w / kScreenWidth, area.h / (kScreenHeight + strip_rows)));
-}
+// How long the window manager has to tell the frame it puts round a new window.
+constexpr int kFrameWaitMs = 100;
 
 // Events the window never uses, dropped before they reach the queue.
 constexpr Uint32 kIgnoredEvents[] = {
@@ -91,12 +99,24 @@ constexpr Uint32 kIgnoredEvents[] = {
 bool SdlWindow::CreateWindow(Uint32 flags) {
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const Area area{usable.x, usable.y, usable.w, usable.h};
   const int strip_rows = strip_ != nullptr ? kStripRows : 0;
-  const int scale = FitScale(usable, strip_rows);
-  window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, (kScreenHeight + strip_rows) * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
-  return window_ != nullptr;
+  const Area first = FirstWindowArea(area, {}, strip_rows);
+  window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w,
+                             first.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
+  if (window_ == nullptr) return false;
+  // The title bar and borders the window manager adds come out of the same usable area.
+  const FrameExtents frame = X11FrameExtents(window_, kFrameWaitMs);
+  if (frame.left != 0 || frame.right != 0 || frame.top != 0 || frame.bottom != 0) {
+    const Area placed = FirstWindowArea(area, frame, strip_rows);
+    SDL_SetWindowSize(window_, placed.w, placed.h);
+    // SDL places the frame by the borders it knows of, none before the window is shown; a
+    // window manager puts a new window's frame where its window is asked to be.
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    SDL_SetWindowPosition(window_, placed.x - frame.left + left, placed.y - frame.top + top);
+  }
+  return true;
 }
 
 // A window made for OpenGL with a texture on an accelerated renderer; on failure (or a CPU
@@ -150,7 +170,7 @@ bool SdlWindow::OpenHeld() {
   TakeInputEvents();
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
-  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  KeepMinimumSize();
   SetWindowIcon(window_);
   WatchX11Window(window_);
   WatchX11Visibility(window_);
@@ -160,6 +180,12 @@ bool SdlWindow::OpenHeld() {
   whole_due_ = true;
   Draw(nullptr);
   return true;
+}
+
+// No smaller than the picture at scale 1 with the strip, when shown, whole under it.
+void SdlWindow::KeepMinimumSize() {
+  SDL_SetWindowMinimumSize(window_, kScreenWidth,
+                           MinimumWindowHeight(strip_ != nullptr ? kStripRows : 0));
 }
 
 void SdlWindow::Close() {
@@ -354,6 +380,7 @@ void SdlWindow::NoteStripPainted() {
 void SdlWindow::SetStrip(const StripImage* strip) {
   strip_ = strip;
   strip_due_ = true;
+  if (IsOpen()) KeepMinimumSize();
   Redraw();
 }
 

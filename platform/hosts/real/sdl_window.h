@@ -116,6 +116,7 @@ class SdlWindow {
   bool OpenHeld();
   bool OpenTexturePath(bool forced);
   bool CreateWindow(Uint32 flags);
+  void KeepMinimumSize();
   // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
   void Draw(const ChangedRows* changed);
   void DrawSurface(const ChangedRows* changed);

@@ -49,6 +49,14 @@ def geometry(xserver, wid):
     return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
 
 
+def minimum_size(xserver, wid):
+    """The least (width, height) the window asks its window manager for (WM_NORMAL_HINTS)."""
+    def read(d):
+        hints = d.create_resource_object("window", wid).get_wm_normal_hints()
+        return (hints.min_width, hints.min_height)
+    return _with_display(xserver, read)
+
+
 def press(xserver, wid, *keys):
     """Keys typed on the keyboard while the window has the focus (XTEST, like real keys)."""
     _run(xserver, "xdotool", "windowfocus", "--sync", str(wid))

@@ -1,8 +1,11 @@
-"""An Xvfb desktop of a given size, optionally with the small window manager on it."""
+"""An Xvfb desktop of a given size (and more screens, if asked), optionally with a window manager on
+it: the small one of the harness (True), or openbox, a real one with title bars ("openbox")."""
 
 import os
 import pathlib
 import subprocess
+
+from Xlib import X, display as xdisplay
 
 from harness import config, processes
 
@@ -31,10 +34,12 @@ def unused_display():
 
 
 class XServer:
-    def __init__(self, width, height, window_manager=False):
+    def __init__(self, width, height, window_manager=False, more_screens=()):
+        """more_screens: (width, height) of screens 1, 2, ... beside screen 0."""
         self.width = width
         self.height = height
         self.window_manager = window_manager
+        self.more_screens = more_screens
         self.display = None
         self._server = None
         self._wm = None
@@ -43,9 +48,11 @@ class XServer:
         for n in range(200, 300):
             if _taken(n):
                 continue
+            screens = []
+            for i, (w, h) in enumerate(((self.width, self.height), *self.more_screens)):
+                screens += ["-screen", str(i), f"{w}x{h}x24"]
             proc = processes.start(
-                ["Xvfb", f":{n}", "-screen", "0", f"{self.width}x{self.height}x24",
-                 "-nolisten", "tcp", "-noreset"],
+                ["Xvfb", f":{n}", *screens, "-nolisten", "tcp", "-noreset"],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             )
             if processes.wait_until(
@@ -71,6 +78,14 @@ class XServer:
         return r.returncode == 0
 
     def _start_wm(self):
+        if self.window_manager == "openbox":
+            self._wm = processes.start(
+                ["openbox", "--sm-disable", "--config-file", str(HERE / "openbox-rc.xml")],
+                env=self.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            if not processes.wait_until(self._wm_answers, config.WAIT):
+                raise RuntimeError(f"openbox did not start on {self.display}")
+            return
         self._wm = processes.start(
             [config.PYTHON, str(HERE / "mini_wm.py"), self.display],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
@@ -78,6 +93,16 @@ class XServer:
         line = self._wm.stdout.readline().strip()
         if line != "ready":
             raise RuntimeError(f"window manager did not start on {self.display}: {line!r}")
+
+    def _wm_answers(self):
+        """A window manager has taken the display: it names its check window on the root."""
+        d = xdisplay.Display(self.display)
+        try:
+            root = d.screen().root
+            return root.get_full_property(d.intern_atom("_NET_SUPPORTING_WM_CHECK"),
+                                          X.AnyPropertyType) is not None
+        finally:
+            d.close()
 
     def window_manager_pid(self):
         return self._wm.pid
