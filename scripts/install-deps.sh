@@ -35,7 +35,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool tmux imagemagick
   python3 python3-xlib
-  strace man-db dbus-x11 git
+  strace man-db mandoc dbus-x11 git
   clang clang-tidy
   # the sanitizers' and fuzzers' runtime of the installed clang, whichever release it is
   libclang-rt-dev
@@ -44,8 +44,9 @@ test_pkgs=(
   # npm reaches its registry over TLS
   ca-certificates
   xterm rxvt-unicode fonts-dejavu-core
-  # the window under a real Wayland compositor
+  # the window under a real Wayland compositor, and under a real X window manager's title bars
   weston
+  openbox
   # sound servers of the sound tests' own, recorded from their sinks' monitors: PulseAudio, and
   # PipeWire with its session manager, its PulseAudio layer and pw-metadata
   pulseaudio pulseaudio-utils

@@ -95,6 +95,10 @@ class InstallTest(E2ECase):
         r = subprocess.run(["man", "-l", page], capture_output=True, text=True, env=quiet_env())
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr, "", "warnings while rendering the manual page")
+        # mandoc, the other reader of manual pages, parses it too (its date among the rest).
+        lint = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", page],
+                              capture_output=True, text=True)
+        self.assertEqual(lint.stdout + lint.stderr, "", "mandoc's warnings on the manual page")
         text = re.sub(r".\x08", "", r.stdout)
         parts = sections(text)
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "LIVE INPUT", "EXIT STATUS"):

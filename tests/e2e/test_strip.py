@@ -305,6 +305,28 @@ class DropTest(StripCase):
         self.assert_terminal_restored(run)
 
 
+class TwoFilesDropTest(StripCase):
+    def test_two_files_dropped_at_once_start_the_first(self):
+        self.data_file("first.bin", sine.samples(80000, 30))
+        names = ("second.bin", "third.bin")
+        for name in names:
+            self.data_file(name, sine.samples(80000, 60))
+        run = self.start()
+        wid = self.open_window(run, "first.bin")
+        pid = run.pid()
+        uris = "\r\n".join("file://" + urllib.parse.quote(os.path.join(self.work, n))
+                            for n in names)
+        self.assertTrue(strip.drop_file(self.x, wid, None, uri=uris), "the window took no drop")
+        if run.wait_for_text(lambda lines: PROMPT + "second.bin" in lines) is None:
+            self.fail_terminal(run, "the first dropped name is not on the new prompt line")
+        self.assertIsNotNone(
+            processes.wait_until(lambda: self.position(pid, "second.bin") is not None,
+                                 config.WAIT), "the fresh run did not open second.bin")
+        self.assertIsNone(self.position(pid, "third.bin"), "the last dropped file is open")
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+
+
 class RefusedDropTest(StripCase):
     def test_a_drop_the_program_cannot_open_is_refused_and_the_run_goes_on(self):
         self.data_file("first.bin", sine.samples(400000, 30))

@@ -125,7 +125,8 @@ void DesktopStrip::StripPointer(double x, double y, bool drag) {
 }
 
 void DesktopStrip::FileDropped(const char* path) {
-  drop_ = path;
+  // Of several files dropped at once (they come in one go), the first, as the page takes it.
+  if (!drop_) drop_ = path;
 }
 
 }  // namespace platform
