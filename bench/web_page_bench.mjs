@@ -7,27 +7,18 @@
 //     waits at the prompt, plays the demo recording (Try the demo) at 8000 samples/s, is paused,
 //     and plays in a hidden tab, as percent of one core, beside the goals; SUMMARY gets the
 //     figures as "name value" lines. BENCH_DETAIL=1 shows each kind of process.
-import { spawnSync } from 'node:child_process';
 import { appendFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 
 import { serve } from '../web/serve.mjs';
-
-const require = createRequire(new URL('../web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launch } from '../tests/web/chromium.mjs';
 
 const argv = process.argv.slice(2);
 const cpuMode = argv[0] === '--cpu';
 if (cpuMode) argv.shift();
 const [pageDir, sample] = argv;  // --cpu: argv[1] is SECONDS
-const chromium = process.env.CHROMIUM
-  || spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
 const profile = mkdtempSync(join(tmpdir(), 'lumatrel-bench-'));
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
 
 // The browser's process and every process below it (renderers, GPU, utilities).
 function processTree(root) {
@@ -99,7 +90,7 @@ async function dropAndType(page, file) {
 
 const server = await serve(resolve(pageDir), 0);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+const browser = await launch(profile);
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
@@ -120,7 +111,7 @@ try {
     await measure('at the prompt', 1, 'web_prompt_cpu_percent');
     await page.click('#demo');
     await page.waitForFunction(() => lumatrel.graphicsShown() && lumatrel.frames > 10);
-    await measure('playing at 8000 samples/s', 10, 'web_playing_cpu_percent');
+    await measure('playing at 8000 samples/s', 8, 'web_playing_cpu_percent');
     await page.keyboard.press('KeyP');
     // Paused at the sweep's end: no more pictures.
     await page.waitForFunction(async () => {

@@ -1,6 +1,9 @@
 // The program's folder in the page: files chosen, dropped or fetched (the demo), kept here and
 // put in the program's file system at every start; listed under the screen, each a button that
 // starts it. A drop or a pick at the prompt types the first name there, in place of what was typed.
+// A name longer than the prompt's line (in the bytes typed for it) is refused: it could never be
+// typed there whole.
+import { PROMPT_LIMIT } from './keys.js';
 
 export class Folder {
   // program: { atPrompt(), startWith(name) (types the name at the prompt, a run started anew if
@@ -34,7 +37,12 @@ export class Folder {
 
   async add(fileList, typeFirst) {
     const added = [];
+    const refused = [];
     for (const file of fileList) {
+      if (new TextEncoder().encode(file.name).length > PROMPT_LIMIT) {
+        refused.push(file.name);
+        continue;
+      }
       // A folder or an unreadable file among them: the others still come.
       try {
         this.put(file.name, new Uint8Array(await file.arrayBuffer()));
@@ -42,6 +50,12 @@ export class Folder {
       } catch {
         this.say(`${file.name} could not be read`);
       }
+    }
+    if (refused.length > 0) {
+      const first = [...refused[0]];
+      this.say(`Not added: ${first.slice(0, 24).join('')}\u2026 (${new TextEncoder().encode(refused[0]).length} bytes)` +
+        `${refused.length > 1 ? ` and ${refused.length - 1} more` : ''}: the prompt takes names of at most ` +
+        `${PROMPT_LIMIT} bytes; rename the file to open it`);
     }
     if (added.length === 0) return;
     if (typeFirst && this.program.atPrompt()) this.program.typeName(added[0]);

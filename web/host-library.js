@@ -40,8 +40,8 @@ mergeInto(LibraryManager.library, {
   lumatrel_page_title: function(title) {
     Module['page'].title(UTF8ToString(title));
   },
-  lumatrel_page_strip: function(text) {
-    Module['page'].strip(UTF8ToString(text));
+  lumatrel_page_strip: function(text, bar) {
+    Module['page'].strip(UTF8ToString(text), bar);
   },
   lumatrel_page_save_picture: function(pixels, name) {
     Module['page'].savePicture(HEAPU8.slice(pixels, pixels + 640 * 480), UTF8ToString(name));

@@ -1,7 +1,8 @@
 // The page's keys for the program: key events by physical code, keys without a code (touch
 // keyboards) by their `key`, text from a touch keyboard or an input method, paste at the prompt,
 // the on-screen key pad, and where the keyboard belongs: to the program while the screen has the
-// focus, to the page's buttons otherwise.
+// focus, to the page's buttons otherwise, and the line that says which.
+import { ALT, CTRL, SHIFT } from './key-facts.js';
 
 // The prompt's line takes at most this many characters: a paste types no more.
 export const PROMPT_LIMIT = 126;
@@ -35,16 +36,18 @@ export function promptText(text) {
   return [...text.replace(/[\u0000-\u001f\u007f-\u009f]/g, '')].slice(0, PROMPT_LIMIT).join('');
 }
 
-const SHIFT = 1, CTRL = 2, ALT = 4, NUM_LOCK = 8, REPEAT = 16;
+const NUM_LOCK = 8, REPEAT = 16;
 
-// program: { running(), atPrompt(), key(code, key, mods) -> 0 not ours | 1 taken | 2 full screen,
-// type(text), fullScreen() }; the screen element, its typing field, the key pad and the button
-// that the keyboard leaves for.
+// program: { running(), atPrompt(), key(code, key, mods) -> 0 not ours | 1 taken | 2 full screen
+// | 3 the strip, type(text), fullScreen(), toggleStrip() }; the screen element, its typing field,
+// the two key pads, the line that says where keys go, the button that the keyboard leaves for.
 export class Keys {
-  constructor(program, { screen, typing, keypad, firstButton }) {
+  constructor(program, { screen, typing, keypad, hostpad, keysTo, firstButton, touch }) {
     this.program = program;
     this.screen = screen;
     this.typing = typing;
+    this.keysTo = keysTo;
+    this.touch = touch;
     this.firstButton = firstButton;
     window.addEventListener('keydown', (e) => this.onKeyDown(e), true);
     // Touch keyboards and input methods: what keydown did not take arrives as text.
@@ -61,14 +64,31 @@ export class Keys {
     });
     typing.addEventListener('input', () => { if (this.composed === null) typing.value = ''; });
     document.addEventListener('paste', (e) => this.onPaste(e), true);
-    // A click on the screen gives it the keyboard; anywhere else keeps the page's focus there.
-    screen.addEventListener('pointerdown', () => this.focus());
-    screen.addEventListener('focus', () => this.focus());
+    // A click or a tap on the screen lands on the typing field, which covers it; whatever else
+    // in it takes the focus (the terminal widget's own field) hands it on, so the keyboard stays
+    // with the program.
+    screen.addEventListener('focusin', (e) => { if (e.target !== typing) this.focus(); });
+    document.addEventListener('focusin', () => this.sayWhere());
+    document.addEventListener('focusout', () => this.sayWhere());
+    // The pads do not take the focus from the screen, so typing goes on where it was.
     for (const button of keypad.querySelectorAll('button')) {
-      // The pad does not take the focus from the screen, so typing goes on where it was.
       button.addEventListener('pointerdown', (e) => e.preventDefault());
       button.addEventListener('click', () => this.padKey(button.dataset.key));
     }
+    for (const button of hostpad.querySelectorAll('button')) {
+      button.addEventListener('pointerdown', (e) => e.preventDefault());
+      button.addEventListener('click', () => this.hostKey(button.dataset.code, Number(button.dataset.mods)));
+    }
+  }
+
+  // The line that says where keys go: the program's while it runs and has the keyboard.
+  sayWhere() {
+    const program = this.program.running() && this.programHasKeys();
+    const text = program ? 'Keys go to the program'
+      : this.program.running() ? `Keys go to the page's buttons: ${this.touch ? 'tap' : 'click'} the screen to give them to the program`
+        : 'Keys go to the page\'s buttons (the program has ended)';
+    if (this.keysTo.textContent !== text) this.keysTo.textContent = text;
+    this.keysTo.classList.toggle('page', !program);
   }
 
   compose(text) {
@@ -85,7 +105,7 @@ export class Keys {
   // The program has the keyboard: the screen or its typing field has the focus, or nothing does.
   programHasKeys() {
     const at = document.activeElement;
-    return !at || at === document.body || at === this.screen || at === this.typing;
+    return !at || at === document.body || this.screen.contains(at);
   }
 
   focus() {
@@ -131,7 +151,18 @@ export class Keys {
     if (taken === 0) return;
     event.preventDefault();
     event.stopPropagation();
-    if (taken === 2) p.fullScreen();
+    this.act(taken);
+  }
+
+  // What the page itself does for a host key the program handed back.
+  act(taken) {
+    if (taken === 2) this.program.fullScreen();
+    if (taken === 3) this.program.toggleStrip();
+  }
+
+  // A host pad's button: its key, as pressed.
+  hostKey(code, mods) {
+    if (this.program.running()) this.act(this.program.key(code, code, mods));
   }
 
   onBeforeInput(event) {

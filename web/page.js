@@ -3,9 +3,11 @@
 // waits, shows how it ended and runs it again; draws nothing while the tab is hidden.
 import { Folder } from './folder.js';
 import { indexedPng } from './indexed-png.js';
+import { fillHostPad, fillKeysList, fillProgramPad } from './key-lists.js';
 import { Keys } from './keys.js';
 import { Microphone } from './microphone.js';
 import { Picture, TextScreen } from './screens.js';
+import { SeekBar } from './seek-bar.js';
 import { StripView } from './strip-view.js';
 import { PageSound } from './sound.js';
 
@@ -15,6 +17,14 @@ const stage = $('stage');
 const textScreen = new TextScreen($('text-screen'));
 const picture = new Picture($('picture'));
 const stripView = new StripView($('status-strip'));
+const seekBar = new SeekBar($('seek'), (fraction) => {
+  if (!live()) return;
+  program._lumatrel_seek_to(fraction);
+  news();
+});
+fillKeysList($('keys-list'));
+fillProgramPad($('keypad'));
+fillHostPad($('hostpad'));
 const DEMO = 'VOICE.VOC';
 
 // The pace as on the desktop (?pace=N|full); scripted runs for tests (?passes=N&hold=P,P...), as
@@ -140,7 +150,16 @@ function fit() {
   textScreen.fit(box.width, box.height);
 }
 new ResizeObserver(fit).observe(screenBox);
-window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
+// A change of the device pixel ratio (a zoom, another display): refitted, and watched anew at
+// the new ratio, for the next change.
+function watchRatio() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+  query.addEventListener?.('change', () => {
+    fit();
+    watchRatio();
+  }, { once: true });
+}
+watchRatio();
 
 // The program's picture in its memory is current whatever was drawn: on the tab's return it
 // goes on the canvas whole, a run that ended meanwhile included.
@@ -193,9 +212,10 @@ const page = {
     titleText = text.replace(/^Lumatrel( - )?/, '');
     showStrip();
   },
-  strip(text) {
+  strip(text, bar) {
     stripFromProgram = true;
     stripView.show(text);
+    seekBar.show(bar);
   },
   // Shift+F12: the picture as shown, downloaded as `name` (the browser's download folder).
   async savePicture(indices, name) {
@@ -239,7 +259,9 @@ function finish(code, ending) {
   $('last-picture').textContent = 'Show the last picture';
   $('end').hidden = false;
   $('stop').disabled = true;
+  seekBar.show(-1);
   showStrip();
+  keys.sayWhere();
   // A file clicked while a run was on: the next run starts with it.
   if (startName !== null) {
     start();
@@ -264,6 +286,9 @@ function start() {
   complaints = [];
   owedPicture = null;
   sawGraphics = false;
+  // The last run's instance answers nothing of this one (the strip's "At the prompt").
+  program = null;
+  seekBar.show(-1);
   textScreen.reset();
   picture.clear();
   showGraphics(false);
@@ -282,6 +307,7 @@ function start() {
     stderr: (c) => { if (c !== null && c !== undefined) console.log(String.fromCharCode(c)); },
     preRun: [(m) => {
       program = m;
+      keys.sayWhere();
       m.FS.mkdir(FOLDER);
       m.FS.chdir(FOLDER);
       folder.writeAll((name, data) => m.FS.writeFile(name, data));
@@ -309,6 +335,8 @@ function toggleFullScreen() {
   else stage.requestFullscreen().catch(() => {});
 }
 
+// A touch screen: the key pads shown, a Keyboard button, "tap" in the page's words.
+const touch = window.matchMedia('(any-pointer: coarse)').matches;
 const keys = new Keys({
   running: live,
   atPrompt,
@@ -321,7 +349,10 @@ const keys = new Keys({
   },
   type: (text) => typeForUser(text),
   fullScreen: toggleFullScreen,
-}, { screen: screenBox, typing: $('typing'), keypad: $('keypad'), firstButton: () => $('stop').disabled ? $('choose') : $('stop') });
+  toggleStrip: () => { $('status-strip').hidden = !$('status-strip').hidden; },
+}, { screen: screenBox, typing: $('typing'), keypad: $('keypad'), hostpad: $('hostpad'), keysTo: $('keys-to'),
+  touch,
+  firstButton: () => $('stop').disabled ? $('choose') : $('stop') });
 
 const folder = new Folder({
   atPrompt,
@@ -379,9 +410,9 @@ $('last-picture').addEventListener('click', () => {
 
 // The key pad where no keyboard is likely (a touch screen), and a button that brings up the
 // touch keyboard; either can be had anywhere.
-const touch = window.matchMedia('(any-pointer: coarse)').matches;
 function showKeypad(on) {
   $('keypad').hidden = !on;
+  $('hostpad').hidden = !on;
   $('show-keypad').setAttribute('aria-pressed', String(on));
 }
 showKeypad(touch);

@@ -1,4 +1,5 @@
-// Every list of the host keys (--help, the man page, the README, the page's Keys list) names
+// Every list of the host keys (--help, the man page, the README, the page's key table, from
+// which its Keys list and host pad are made) names
 // every chord of the host keys' table: a key added to the table and missed in a list fails here.
 #include <gtest/gtest.h>
 
@@ -38,12 +39,12 @@ struct KeyList {
 TEST(HostKeyLists, EveryListNamesEveryChord) {
   const std::string man = SourceFile("docs/lumatrel.1");
   const std::string readme = SourceFile("README.md");
-  const std::string page = SourceFile("web/index.html");
+  const std::string page = SourceFile("web/key-facts.js");
   const KeyList lists[] = {
       {"--help", Between(HelpText(), "Keys of the host", "\nExit status"), false},
       {"the man page's KEYS", Between(man, "\n.SH KEYS", "\n.SH "), false},
       {"README's Keys", Between(readme, "\n## Keys", "\n## "), false},
-      {"the page's Keys list", Between(page, "<section id=\"keys\"", "</section>"), true},
+      {"the page's Keys list", Between(page, "export const HOST_KEYS", "];"), true},
   };
   for (const KeyList& list : lists) {
     ASSERT_FALSE(list.text.empty()) << list.name << " not found";

@@ -44,11 +44,22 @@ async function layoutFaults(page) {
   return page.evaluate(() => {
     const seen = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
     const parts = [...document.querySelectorAll(
-      'h1, button, #status, #screen, #picture, #text-screen .xterm-screen, #status-strip, #keypad, #end, #end-text, #keys, #folder-label')]
+      'h1, button, #status, #keys-to, #screen, #picture, #text-screen, #status-strip, #seek, #keypad, #hostpad, #end, #end-text, #keys, #folder-label, #file-list')]
       .filter(seen).filter((e) => !(e.id === 'status' && e.textContent === ''));
     const name = (e) => e.id || `${e.tagName.toLowerCase()}.${e.className}` + (e.textContent ? `"${e.textContent.slice(0, 12)}"` : '');
     const faults = [];
-    const boxes = parts.map((e) => [e, e.getBoundingClientRect()]);
+    // What shows of each: its box within every box above it that clips (a list that scrolls).
+    const shownBox = (e) => {
+      let { left, top, right, bottom } = e.getBoundingClientRect();
+      for (let a = e.parentElement; a; a = a.parentElement) {
+        if (getComputedStyle(a).overflow === 'visible') continue;
+        const r = a.getBoundingClientRect();
+        left = Math.max(left, r.left); top = Math.max(top, r.top);
+        right = Math.min(right, r.right); bottom = Math.min(bottom, r.bottom);
+      }
+      return { left, top, right, bottom };
+    };
+    const boxes = parts.map((e) => [e, shownBox(e)]).filter(([, r]) => r.right - r.left > 0.5 && r.bottom - r.top > 0.5);
     for (const [e, r] of boxes) {
       if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5) {
         faults.push(`${name(e)} leaves the window (${Math.round(r.left)},${Math.round(r.top)})-(${Math.round(r.right)},${Math.round(r.bottom)})`);
@@ -63,9 +74,10 @@ async function layoutFaults(page) {
         if (w > 0.5 && h > 0.5) faults.push(`${name(a)} overlaps ${name(b)}`);
       }
     }
-    // The screens stay inside their box: the picture and all 80 columns of the text.
+    // The screens stay inside their box: the picture, and the text screen's own (its cells
+    // scroll within it where they are larger than the room).
     const box = document.getElementById('screen').getBoundingClientRect();
-    for (const e of parts.filter((p) => p.id === 'picture' || p.classList.contains('xterm-screen'))) {
+    for (const e of parts.filter((p) => p.id === 'picture' || p.id === 'text-screen')) {
       const r = e.getBoundingClientRect();
       if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5) {
         faults.push(`${name(e)} is cut by the screen's box`);

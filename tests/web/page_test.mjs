@@ -9,35 +9,15 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
+import { check, failed, launch, until } from './chromium.mjs';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
 
 const [pageDir, replayTool] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-web-'));
 const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
-
-// Users' browsers may live elsewhere than Debian's: CHROMIUM names one, else the PATH's.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
-    if (found.status === 0) return found.stdout.trim();
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
-// Flags for this closed network (no background connections), and the sandbox off only where
-// Chromium refuses to start with it: as root.
-function launch(extra = []) {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', ...extra];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: mkdtempSync(join(work, 'profile-')) });
-}
 
 // The sample file both runs read: two sines, so the trace and the X-Y panel show them.
 const SAMPLES = Buffer.from(Array.from({ length: 3000 },
@@ -103,7 +83,6 @@ async function openPage(where, url, query) {
   return page;
 }
 
-const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, polling: 20 }, arg);
 
 // Runs one scripted case: the files, the name, keys pressed at the holds; returns what the page
 // showed at the end.
@@ -156,12 +135,6 @@ function traceRows(pixels) {
     if (pixels.slice(y * 640, y * 640 + 640).includes('a')) ++rows;
   }
   return rows;
-}
-
-let failures = 0;
-function check(what, ok, detail = '') {
-  console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : `: ${detail}`}`);
-  if (!ok) ++failures;
 }
 
 function samePicture(shown, expected) {
@@ -255,7 +228,7 @@ const CASES = [
 
 const server = await serve(pageDir, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
-let browser = await launch();
+let browser = await launch(work);
 try {
   for (const c of CASES) {
     console.log(`case: ${c.what}`);
@@ -411,7 +384,7 @@ try {
   const wav = join(work, 'sine.wav');
   execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'synth', '3', 'sine', '300', 'vol', '0.8'], { stdio: 'inherit' });
   // Permission is the page's (granted or refused per context), so no fake prompt answers it.
-  browser = await launch(['--use-fake-device-for-media-stream',
+  browser = await launch(work, ['--use-fake-device-for-media-stream',
     `--use-file-for-fake-audio-capture=${wav}`, '--autoplay-policy=no-user-gesture-required']);
   const origin = url.replace(/\/$/, '');
   {
@@ -442,8 +415,8 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failures > 0) {
-  console.log(`${failures} check(s) failed`);
+if (failed() > 0) {
+  console.log(`${failed()} check(s) failed`);
   process.exit(1);
 }
 console.log('all page checks passed');

@@ -2,30 +2,17 @@
 // the samples the program took, in order, with silence in the waits and after the end, and
 // ramps (no larger steps) wherever it starts and stops; F12 again switches it off.
 //   node tests/web/sound_test.mjs PAGE_DIR
-import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-
-const require = createRequire(new URL('../../web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { check, failed, launch, until } from './chromium.mjs';
 
 const [pageDir] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-web-sound-'));
 const REST = 128;
 const STEP = 4;  // a ramp's step at 8000 samples/s: from the rest level to either end in 4 ms
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
-    if (found.status === 0) return found.stdout.trim();
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
 
 // Samples never on a ramp's grid (multiples of STEP, the rest level among them): in what is
 // played, a sample off the grid is the data's.
@@ -35,12 +22,6 @@ const VALUES = Array.from({ length: 256 }, (_, v) => v).filter((v) => v % STEP);
 const DATA = Buffer.from(Array.from({ length: 600 }, () => VALUES[Math.floor(random() * VALUES.length)]));
 const NAME = 'Sound.VOC';
 writeFileSync(join(work, NAME), DATA);
-
-let failures = 0;
-function check(what, ok, detail = '') {
-  console.log(`  ${ok ? 'ok' : 'FAILED'}: ${what}${ok || !detail ? '' : ` (${detail})`}`);
-  if (!ok) ++failures;
-}
 
 function runs(values, value) {
   const found = [];
@@ -55,12 +36,7 @@ function runs(values, value) {
 
 const server = await serve(pageDir, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-  userDataDir: mkdtempSync(join(work, 'profile-')) });
-const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, polling: 20 }, arg);
+const browser = await launch(work, ['--autoplay-policy=user-gesture-required']);
 try {
   console.log('case: sound in the page, speed 50 (a wait of 450 ms a sweep), past the end');
   const page = await browser.newPage();
@@ -121,8 +97,8 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failures > 0) {
-  console.log(`${failures} check(s) failed`);
+if (failed() > 0) {
+  console.log(`${failed()} check(s) failed`);
   process.exit(1);
 }
 console.log('all sound checks passed');

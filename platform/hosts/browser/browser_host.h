@@ -64,6 +64,8 @@ class BrowserHost final : public Host {
   // A host key from the page (the pace's; full screen is the page's own). A held key's repeats
   // step the pace on.
   void OnHostKey(HostKey key);
+  // The page's seek bar: to `fraction` of the file (a tap or a drag on it).
+  void SeekToFraction(double fraction);
 
   // Shows the picture if it changed since last shown (the end of a run).
   void PresentIfChanged();

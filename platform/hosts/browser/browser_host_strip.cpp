@@ -1,5 +1,5 @@
 // The browser host's strip: the desktop strip's text as one line under the page's picture, the
-// seeking keys (Alt+F11 / Alt+F12) on the page's files, and Shift+F12's picture as a download.
+// seeking keys (Alt+F11 / Alt+F12) and the page's seek bar on the page's files, and Shift+F12's picture as a download.
 #include <ctime>
 #include <string>
 
@@ -33,11 +33,16 @@ void BrowserHost::ShowStrip(bool now) {
   facts.paused = title_.paused();
   strip_.Fill(facts, at);
   if (at < strip_note_until_ns_) facts.note = strip_note_;
-  std::string line = StripLine(StripTextOf(facts));
+  const StripText text = StripTextOf(facts);
+  std::string line = StripLine(text);
   // Nothing to say before the samples come: the page's own line stays.
   if (line.empty() || line == strip_line_) return;
   strip_line_ = std::move(line);
-  lumatrel_page_strip(strip_line_.c_str());
+  lumatrel_page_strip(strip_line_.c_str(), strip_.seekable() && text.bar ? *text.bar : -1);
+}
+
+void BrowserHost::SeekToFraction(double fraction) {
+  if (strip_.SeekToFraction(fraction)) ShowStrip(true);
 }
 
 void BrowserHost::SeekSeconds(int seconds) {

@@ -38,8 +38,9 @@ void lumatrel_page_sound_stop();
 
 // The page's title: what the host shows of itself (the file, the pace, a wait for data).
 void lumatrel_page_title(const char* title);
-// A line for the strip under the picture (what the desktop's strip says).
-void lumatrel_page_strip(const char* text);
+// A line for the strip under the picture (what the desktop's strip says), and how far into a
+// regular file the program is (0..1; below 0: no file to seek in).
+void lumatrel_page_strip(const char* text, double bar);
 // Shift+F12: the 640x480 palette indices as shown, saved by the page as a PNG called `name` (a
 // download).
 void lumatrel_page_save_picture(const uint8_t* pixels, const char* name);

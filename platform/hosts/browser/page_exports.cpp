@@ -1,4 +1,5 @@
-// What the page hands the program: key presses, typed text, the stop button, the end of a hold.
+// What the page hands the program: key presses, typed text, the stop button, the seek bar, the
+// end of a hold.
 // The page calls these only while the program waits (the browser's thread is then the page's),
 // so they act on the keyboard buffer directly.
 #include <emscripten/emscripten.h>
@@ -12,7 +13,7 @@ namespace {
 
 enum PageMods { kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8, kRepeat = 16 };
 // What the page does with the key afterwards.
-enum Taken { kNotOurs = 0, kTaken = 1, kFullScreen = 2 };
+enum Taken { kNotOurs = 0, kTaken = 1, kFullScreen = 2, kStrip = 3 };
 
 }  // namespace
 
@@ -20,7 +21,7 @@ extern "C" {
 
 // A keydown: KeyboardEvent.code and .key, and the PageMods held. Returns a Taken: whether the
 // key is one of the PC keyboard's (the page then keeps the browser from acting on it), or the
-// host's full-screen key, which the page acts on.
+// host's full-screen or strip key, which the page acts on.
 EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mods) {
   using namespace platform;
   if (!DomKeyAt(code)) return kNotOurs;
@@ -37,6 +38,7 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
   }
   if (repeat && !RepeatsAct(event.host)) return kTaken;
   if (event.host == HostKey::kFullScreen) return kFullScreen;
+  if (event.host == HostKey::kStrip) return kStrip;
   if (PageHost) PageHost->OnHostKey(event.host);
   return kTaken;
 }
@@ -49,6 +51,11 @@ EMSCRIPTEN_KEEPALIVE void lumatrel_type(const char* text) {
 // The page's stop button: Ctrl+Break.
 EMSCRIPTEN_KEEPALIVE void lumatrel_break() {
   platform::PushKeyEvent(platform::KeyEvent{platform::KeyEvent::Kind::kBreak, {3, 0}});
+}
+
+// The page's seek bar: to `fraction` (0..1) of the file.
+EMSCRIPTEN_KEEPALIVE void lumatrel_seek_to(double fraction) {
+  if (platform::PageHost) platform::PageHost->SeekToFraction(fraction);
 }
 
 EMSCRIPTEN_KEEPALIVE void lumatrel_release() {
