@@ -144,14 +144,17 @@ let refreshHz = 60;
 }
 
 // The screens follow the room the screen box has.
+let fittedRatio = 0;
 function fit() {
   const box = screenBox.getBoundingClientRect();
-  picture.fit(box.width, box.height, window.devicePixelRatio || 1);
+  fittedRatio = window.devicePixelRatio || 1;
+  picture.fit(box.width, box.height, fittedRatio);
   textScreen.fit(box.width, box.height);
 }
 new ResizeObserver(fit).observe(screenBox);
 // A change of the device pixel ratio (a zoom, another display): refitted, and watched anew at
-// the new ratio, for the next change.
+// the new ratio, for the next change. Where no event comes (an emulated ratio), the next
+// picture shown notices it.
 function watchRatio() {
   const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
   query.addEventListener?.('change', () => {
@@ -197,6 +200,7 @@ const page = {
       owedPicture = { memory, at };
       return;
     }
+    if ((window.devicePixelRatio || 1) !== fittedRatio) fit();
     picture.present(memory, at, firstRow, rows);
     ++lumatrel.frames;
   },

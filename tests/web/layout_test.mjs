@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, failed, launch, PROMPT, promptLine, until } from './chromium.mjs';
+import { check, checkScale, drop, failed, launch, layoutFaults, PROMPT, promptLine, settled, until } from './chromium.mjs';
 
 const [pageDir, replayTool] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-layout-'));
@@ -38,58 +38,6 @@ async function openPage(browser, url, query = '', size = { width: 1280, height: 
   return page;
 }
 
-// The boxes of everything a user sees: no two may overlap unless one holds the other, and
-// none may leave the window.
-async function layoutFaults(page) {
-  return page.evaluate(() => {
-    const seen = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
-    const parts = [...document.querySelectorAll(
-      'h1, button, #status, #keys-to, #screen, #picture, #text-screen, #status-strip, #seek, #keypad, #hostpad, #end, #end-text, #keys, #folder-label, #file-list')]
-      .filter(seen).filter((e) => !(e.id === 'status' && e.textContent === ''));
-    const name = (e) => e.id || `${e.tagName.toLowerCase()}.${e.className}` + (e.textContent ? `"${e.textContent.slice(0, 12)}"` : '');
-    const faults = [];
-    // What shows of each: its box within every box above it that clips (a list that scrolls).
-    const shownBox = (e) => {
-      let { left, top, right, bottom } = e.getBoundingClientRect();
-      for (let a = e.parentElement; a; a = a.parentElement) {
-        if (getComputedStyle(a).overflow === 'visible') continue;
-        const r = a.getBoundingClientRect();
-        left = Math.max(left, r.left); top = Math.max(top, r.top);
-        right = Math.min(right, r.right); bottom = Math.min(bottom, r.bottom);
-      }
-      return { left, top, right, bottom };
-    };
-    const boxes = parts.map((e) => [e, shownBox(e)]).filter(([, r]) => r.right - r.left > 0.5 && r.bottom - r.top > 0.5);
-    for (const [e, r] of boxes) {
-      if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5) {
-        faults.push(`${name(e)} leaves the window (${Math.round(r.left)},${Math.round(r.top)})-(${Math.round(r.right)},${Math.round(r.bottom)})`);
-      }
-    }
-    for (let i = 0; i < boxes.length; ++i) {
-      for (let j = i + 1; j < boxes.length; ++j) {
-        const [a, ra] = boxes[i], [b, rb] = boxes[j];
-        if (a.contains(b) || b.contains(a)) continue;
-        const w = Math.min(ra.right, rb.right) - Math.max(ra.left, rb.left);
-        const h = Math.min(ra.bottom, rb.bottom) - Math.max(ra.top, rb.top);
-        if (w > 0.5 && h > 0.5) faults.push(`${name(a)} overlaps ${name(b)}`);
-      }
-    }
-    // The screens stay inside their box: the picture, and the text screen's own (its cells
-    // scroll within it where they are larger than the room).
-    const box = document.getElementById('screen').getBoundingClientRect();
-    for (const e of parts.filter((p) => p.id === 'picture' || p.id === 'text-screen')) {
-      const r = e.getBoundingClientRect();
-      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5) {
-        faults.push(`${name(e)} is cut by the screen's box`);
-      }
-    }
-    return faults;
-  });
-}
-
-// The layout follows a change at the next frame (the screens fit their box then).
-const settled = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-
 async function checkLayout(page, what) {
   await settled(page);
   const faults = await layoutFaults(page);
@@ -113,21 +61,6 @@ async function clickCentre(page, selector) {
 
 const title = (page) => page.title();
 const shown = (page, selector) => page.evaluate((s) => document.querySelector(s).getClientRects().length > 0, selector);
-
-// The picture at a whole scale of 640x480 where that fits the screen's box, else shrunk to fit.
-async function checkScale(page, what) {
-  await settled(page);
-  const s = await page.evaluate(() => {
-    const c = document.getElementById('picture').getBoundingClientRect();
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { w: c.width, h: c.height, bw: b.width, bh: b.height, ratio: devicePixelRatio };
-  });
-  const room = Math.min(s.bw * s.ratio / 640, s.bh * s.ratio / 480);
-  const ok = room >= 1
-    ? Math.abs(s.w * s.ratio - 640 * Math.floor(room)) < 0.5 && Math.abs(s.h * s.ratio - 480 * Math.floor(room)) < 0.5
-    : s.w <= s.bw + 0.5 && s.h <= s.bh + 0.5 && (s.bw - s.w < 1.5 || s.bh - s.h < 1.5);
-  check(`${what}: the picture ${Math.round(s.w)}x${Math.round(s.h)} in a box of ${Math.round(s.bw)}x${Math.round(s.bh)}`, ok);
-}
 
 // Every button of the page at one size, clicked as a user would, in the order of a visit.
 async function visit(browser, url, size) {
@@ -202,15 +135,6 @@ async function visit(browser, url, size) {
   await until(page, () => lumatrel.graphicsShown());
   check('the key pad\'s Enter ends the (empty) name: the run starts', true);
   await page.close();
-}
-
-function drop(page, files) {
-  return page.evaluate((list) => {
-    const transfer = new DataTransfer();
-    for (const f of list) transfer.items.add(new File([new Uint8Array(f.bytes)], f.name));
-    document.getElementById('screen').dispatchEvent(
-      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files.map((f) => ({ name: f.name, bytes: [...f.bytes] })));
 }
 
 const server = await serve(pageDir, 0);
