@@ -17,4 +17,17 @@ std::optional<std::string> HostTitle::Update(const PaceControl& pace, std::strin
   return title;
 }
 
+StripFacts HostStripFacts(const PaceControl& pace, const HostTitle& title, std::string_view sound) {
+  StripFacts facts;
+  const TitleFacts source = pace.Facts();
+  facts.source_known = pace.source_known();
+  facts.name = source.source;
+  facts.pace = pace.current();
+  facts.live = pace.following();
+  facts.sound = sound;
+  facts.waiting = title.waiting_for_data();
+  facts.paused = title.paused();
+  return facts;
+}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/hosts/pace_control.h"
+#include "platform/hosts/strip/strip_text.h"
 
 namespace platform {
 
@@ -33,5 +34,10 @@ class HostTitle {
   std::string hint_;
   std::string shown_;
 };
+
+// What every host knows alike that its status strip shows: the source, the pace, the sound's
+// note, a wait for data, the program's pause. The source's position and the host's notes are
+// filled by the strip itself (StripInput).
+StripFacts HostStripFacts(const PaceControl& pace, const HostTitle& title, std::string_view sound);
 
 }  // namespace platform

@@ -5,7 +5,8 @@ Every C++ file of the tree is in one room, and every room has a level (ROOMS, lo
 
   the platform's rooms, by levels of their own (PLATFORM_LEVELS): the contract headers at
       platform/'s top, the plain tables and arithmetic, console, graph, the sources and the PNG
-      writer, the files that tie the services together, the hosts' shared parts, the hosts;
+      writer, the files that tie the services together, the status strip's parts, the
+      hosts' shared parts, the hosts;
   the program: state, display, controls, app (they see the platform only through platform.h);
   the entries (entry/) and, beside them, each tool (tools/NAME/: no entry, no real, browser
       or render host);
@@ -35,7 +36,8 @@ PLATFORM_LEVELS = [
     {"graph"},
     {"sources", "png"},
     {"services"},
-    {"hosts", "hosts/strip"},
+    {"hosts/strip"},
+    {"hosts"},
     {"hosts/headless", "hosts/real", "hosts/browser", "hosts/render"},
 ]
 PROGRAM = ["state", "display", "controls", "app"]

@@ -22,15 +22,7 @@ void BrowserHost::ShowStrip(bool now) {
   const int64_t at = PageNs(lumatrel_page_now());
   if (!now && at < next_strip_ns_) return;
   next_strip_ns_ = at + kStripEveryNs;
-  const TitleFacts title = pace_.Facts();
-  StripFacts facts;
-  facts.source_known = pace_.source_known();
-  facts.name = title.source;
-  facts.pace = pace_.current();
-  facts.live = pace_.following();
-  facts.sound = sound_.note();
-  facts.waiting = title_.waiting_for_data();
-  facts.paused = title_.paused();
+  StripFacts facts = HostStripFacts(pace_, title_, sound_.note());
   strip_.Fill(facts, at);
   if (at < strip_note_until_ns_) facts.note = strip_note_;
   const StripText text = StripTextOf(facts);

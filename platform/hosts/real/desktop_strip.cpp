@@ -14,7 +14,7 @@ constexpr int64_t kNoteNs = 6'000'000'000;
 
 }  // namespace
 
-void DesktopStrip::Attach(const HostFacts& facts, int64_t now) {
+void DesktopStrip::Attach(const StripFacts& facts, int64_t now) {
   Refresh(facts, now, true);
   window_.SetStrip(shown_ ? &image_ : nullptr);
   window_.SetHandIn(this);
@@ -26,21 +26,14 @@ void DesktopStrip::Forget() {
   next_refresh_ns_ = 0;
 }
 
-StripFacts DesktopStrip::FactsOf(const HostFacts& facts, int64_t now) const {
-  StripFacts f;
-  f.source_known = facts.source_known;
-  f.name = facts.name;
+StripFacts DesktopStrip::FactsOf(const StripFacts& facts, int64_t now) const {
+  StripFacts f = facts;
   input_.Fill(f, now);
-  f.pace = facts.pace;
-  f.live = facts.live;
-  f.sound = facts.sound;
-  f.waiting = facts.waiting;
-  f.paused = facts.paused;
   if (now < note_until_ns_) f.note = note_;
   return f;
 }
 
-void DesktopStrip::Refresh(const HostFacts& facts, int64_t now, bool force) {
+void DesktopStrip::Refresh(const StripFacts& facts, int64_t now, bool force) {
   if (pointer_seek_) {
     const double fraction = *pointer_seek_;
     pointer_seek_.reset();
@@ -76,13 +69,13 @@ int64_t DesktopStrip::WakeNs() const {
   return at;
 }
 
-void DesktopStrip::Toggle(const HostFacts& facts, int64_t now) {
+void DesktopStrip::Toggle(const StripFacts& facts, int64_t now) {
   shown_ = !shown_;
   if (shown_) Refresh(facts, now, true);
   window_.SetStrip(shown_ ? &image_ : nullptr);
 }
 
-void DesktopStrip::SeekSeconds(int seconds, const HostFacts& facts, int64_t now) {
+void DesktopStrip::SeekSeconds(int seconds, const StripFacts& facts, int64_t now) {
   if (!input_.seekable()) {
     Note(facts.source_known ? "no seeking in a stream" : "no file yet", facts, now);
     return;
@@ -91,7 +84,7 @@ void DesktopStrip::SeekSeconds(int seconds, const HostFacts& facts, int64_t now)
   Refresh(facts, now, true);
 }
 
-void DesktopStrip::SavePicture(const Framebuffer& fb, const HostFacts& facts, int64_t now) {
+void DesktopStrip::SavePicture(const Framebuffer& fb, const StripFacts& facts, int64_t now) {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
@@ -104,7 +97,7 @@ void DesktopStrip::SavePicture(const Framebuffer& fb, const HostFacts& facts, in
   }
 }
 
-void DesktopStrip::Note(std::string note, const HostFacts& facts, int64_t now) {
+void DesktopStrip::Note(std::string note, const StripFacts& facts, int64_t now) {
   note_ = std::move(note);
   note_until_ns_ = now + kNoteNs;
   Refresh(facts, now, true);

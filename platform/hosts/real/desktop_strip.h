@@ -20,17 +20,6 @@
 
 namespace platform {
 
-// What the host knows that the strip shows.
-struct HostFacts {
-  bool source_known = false;
-  std::string_view name;
-  Pace pace = kFullPace;
-  bool live = false;
-  std::string_view sound;
-  bool waiting = false;
-  bool paused = false;
-};
-
 class DesktopStrip final : public WindowHandIn {
  public:
   explicit DesktopStrip(SdlWindow& window) : window_(window) {}
@@ -41,7 +30,7 @@ class DesktopStrip final : public WindowHandIn {
 
   // The window is opening: the strip goes under its picture (when shown) and the window's
   // pointer and drops come here.
-  void Attach(const HostFacts& facts, int64_t now);
+  void Attach(const StripFacts& facts, int64_t now);
 
   // The source of the samples, as the host's markers tell it (strip_input.h).
   StripInput& input() { return input_; }
@@ -49,20 +38,20 @@ class DesktopStrip final : public WindowHandIn {
   void Forget();
 
   // Shows the strip anew when its text has changed; looked at every tenth of a second.
-  void Refresh(const HostFacts& facts, int64_t now, bool force = false);
+  void Refresh(const StripFacts& facts, int64_t now, bool force = false);
   // When a wait must end for the strip: its next tenth while it shows a stream's running time,
   // the end of a note; INT64_MAX when nothing of it changes by itself (a file's position stands
   // still while the program waits).
   int64_t WakeNs() const;
 
   // Shift+F11.
-  void Toggle(const HostFacts& facts, int64_t now);
+  void Toggle(const StripFacts& facts, int64_t now);
   // Alt+F11 / Alt+F12: `seconds` at the pace (the file's pace at full speed).
-  void SeekSeconds(int seconds, const HostFacts& facts, int64_t now);
+  void SeekSeconds(int seconds, const StripFacts& facts, int64_t now);
   // Shift+F12: fb as shown, into the start folder.
-  void SavePicture(const Framebuffer& fb, const HostFacts& facts, int64_t now);
+  void SavePicture(const Framebuffer& fb, const StripFacts& facts, int64_t now);
   // A note in the hint's place for a few seconds.
-  void Note(std::string note, const HostFacts& facts, int64_t now);
+  void Note(std::string note, const StripFacts& facts, int64_t now);
 
   // A drop the window has handed in, taken once.
   std::optional<std::string> TakeDrop();
@@ -72,7 +61,7 @@ class DesktopStrip final : public WindowHandIn {
   void FileDropped(const char* path) override;
 
  private:
-  StripFacts FactsOf(const HostFacts& facts, int64_t now) const;
+  StripFacts FactsOf(const StripFacts& facts, int64_t now) const;
 
   SdlWindow& window_;
   StripImage image_;

@@ -1,6 +1,5 @@
 #include "platform/hosts/real/real_host.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/alternate_screen.h"
 #include "platform/hosts/real/clock.h"
-#include "platform/hosts/real/keys/sdl_keys.h"
 #include "platform/hosts/real/signal_endings.h"
 #include "platform/hosts/real/terminal.h"
 #include "platform/hosts/real/terminal_modes.h"
@@ -32,11 +30,6 @@ namespace {
 // Said once an Alt command came as an accented letter (the terminal's meta key sets the eighth
 // bit, as xterm does by itself; see the README's Terminals section).
 constexpr const char* kAltAsLetterHint = "Alt came as a letter: set xterm's metaSendsEscape";
-
-void OnWindowKey(void* host, const SDL_KeyboardEvent& key) {
-  static_cast<RealHost*>(host)->Deliver(
-      SdlKeyEvent(key.keysym.scancode, key.keysym.sym, key.keysym.mod), key.repeat != 0);
-}
 
 }  // namespace
 
@@ -129,19 +122,6 @@ void RealHost::ShowUserScreen() {
 
 void RealHost::TypeAhead(std::string_view line) {
   if (terminal_) terminal_->TypeAhead(line);
-}
-
-void RealHost::PumpAll(int timeout_ms) {
-  if (window_.IsOpen()) {
-    // The window's events are waited for; the terminal is looked at after each wait.
-    if (!window_.Pump(timeout_ms, OnWindowKey, this)) ProgramEnd(255, Ending::kBreak);
-  } else if (timeout_ms > 0 && !terminal_->KeysHeld()) {
-    pollfd p{TerminalFd(), POLLIN, 0};
-    ::poll(&p, 1, timeout_ms);
-  }
-  Woken terminal;  // the window's events are taken already
-  terminal.terminal = true;
-  TakeEvents(terminal);
 }
 
 void RealHost::ReadTerminal() {
@@ -249,7 +229,7 @@ void RealHost::Delay(unsigned ms) {
 }
 
 bool RealHost::OpenGraphics() {
-  strip_.Attach(StripFacts(), NowNs());
+  strip_.Attach(HostFacts(), NowNs());
   if (!window_.Open()) {
     const int error = errno;
     WindowFailureFacts facts = GatherWindowFailureFacts(error);
@@ -274,7 +254,7 @@ void RealHost::CloseGraphics() {
 void RealHost::ShowTitle() {
   if (!window_.IsOpen()) return;
   // What the title says, the strip says too (the pace, the sound, a wait for data).
-  strip_.Refresh(StripFacts(), NowNs(), true);
+  strip_.Refresh(HostFacts(), NowNs(), true);
   if (auto title = title_.Update(pace_, sound_.note())) window_.SetTitle(title->c_str());
 }
 

@@ -85,7 +85,6 @@ class RealHost final : public Host {
   void Deliver(const KeyEvent& event, bool repeat = false) { keys_.Deliver(event, repeat); }
 
  private:
-  void PumpAll(int timeout_ms);  // window events and terminal bytes, waiting up to timeout_ms
   void RedrawText();       // the whole text screen again, on a blank one, at the terminal's size
   void FitTextView();      // the text view to the terminal's size
   void Tick(int64_t now);  // events when due, a handled key's effect, a frame that is due
@@ -116,7 +115,7 @@ class RealHost final : public Host {
   void PlayingPaceChanged(int64_t now);
 
   // The strip (real_host_strip.cpp).
-  HostFacts StripFacts() const;
+  StripFacts HostFacts() const;
   void RefreshStrip();
   void OnStripKey(HostKey key);
   void TakeDrop(const std::string& path);

@@ -36,22 +36,13 @@ DroppedKind KindOf(const std::string& path) {
 
 }  // namespace
 
-HostFacts RealHost::StripFacts() const {
-  HostFacts facts;
-  const TitleFacts title = pace_.Facts();
-  facts.source_known = pace_.source_known();
-  facts.name = title.source;
-  facts.pace = pace_.current();
-  facts.live = pace_.following();
-  facts.sound = sound_.note();
-  facts.waiting = title_.waiting_for_data();
-  facts.paused = title_.paused();
-  return facts;
+StripFacts RealHost::HostFacts() const {
+  return HostStripFacts(pace_, title_, sound_.note());
 }
 
 void RealHost::RefreshStrip() {
   if (!window_.IsOpen()) return;
-  strip_.Refresh(StripFacts(), NowNs());
+  strip_.Refresh(HostFacts(), NowNs());
   if (auto drop = strip_.TakeDrop()) TakeDrop(*drop);
 }
 
@@ -60,18 +51,18 @@ void RealHost::OnStripKey(HostKey key) {
   const int64_t now = NowNs();
   switch (key) {
     case HostKey::kStrip:
-      strip_.Toggle(StripFacts(), now);
+      strip_.Toggle(HostFacts(), now);
       break;
     case HostKey::kSavePicture:
       // What the window shows is what is saved.
       if (ScreenChanged) Present(now);
-      strip_.SavePicture(Screen, StripFacts(), now);
+      strip_.SavePicture(Screen, HostFacts(), now);
       break;
     case HostKey::kSeekBack:
-      strip_.SeekSeconds(-5, StripFacts(), now);
+      strip_.SeekSeconds(-5, HostFacts(), now);
       break;
     case HostKey::kSeekForward:
-      strip_.SeekSeconds(5, StripFacts(), now);
+      strip_.SeekSeconds(5, HostFacts(), now);
       break;
     default:
       break;
@@ -80,7 +71,7 @@ void RealHost::OnStripKey(HostKey key) {
 
 void RealHost::TakeDrop(const std::string& path) {
   const FileDrop drop = DropOf(path, KindOf(path), strip_.start_folder(), !loop_started_);
-  strip_.Note(drop.note, StripFacts(), NowNs());
+  strip_.Note(drop.note, HostFacts(), NowNs());
   switch (drop.action) {
     case FileDrop::Action::kType:
       terminal_->Type(drop.name);
