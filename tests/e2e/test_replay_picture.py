@@ -61,30 +61,34 @@ def short_file_paused_at_its_end(case):
     return read_png(png_path)
 
 
+def paused_as_the_replay(case, png, cwd=None):
+    """The program flat out on short.bin (in cwd, or the test's folder), the top panel off, and
+    paused only once the data has run out (a loaded machine must not catch the trace still in
+    the file); (run, wid, image) once the window's picture equals the replay tool's PNG."""
+    run = case.start(command=f"{shlex.quote(str(config.BINARY))} --pace full", cwd=cwd)
+    wid = case.open_window(run, "short.bin")
+    window.press(case.x, wid, "t")
+    pid = run.pid()
+    case.assertIsNotNone(
+        processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
+                             config.WAIT), "the file was not read to its end")
+    time.sleep(0.3)  # sweeps of the end-of-file value
+    window.press(case.x, wid, "p")
+    deadline = time.monotonic() + config.WAIT
+    while True:
+        image = case.shot(wid, "paused")
+        lines = mismatches(image, png)
+        if not lines:
+            return run, wid, image
+        if time.monotonic() > deadline:
+            case.fail_picture(image, lines)
+        time.sleep(0.2)
+
+
 class ReplayPictureTest(E2ECase):
     def test_window_equals_the_replay_png(self):
         png = short_file_paused_at_its_end(self)
-
-        # Flat out, and paused only once the data has run out: a loaded machine must not catch
-        # the trace still in the file.
-        run = self.start(command=f"{shlex.quote(str(config.BINARY))} --pace full")
-        wid = self.open_window(run, "short.bin")
-        window.press(self.x, wid, "t")
-        pid = run.pid()
-        self.assertIsNotNone(
-            processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
-                                 config.WAIT), "the file was not read to its end")
-        time.sleep(0.3)  # sweeps of the end-of-file value
-        window.press(self.x, wid, "p")
-        deadline = time.monotonic() + config.WAIT
-        while True:
-            image = self.shot(wid, "paused")
-            lines = mismatches(image, png)
-            if not lines:
-                break
-            if time.monotonic() > deadline:
-                self.fail_picture(image, lines)
-            time.sleep(0.2)
+        run, wid, _ = paused_as_the_replay(self, png)
         window.press(self.x, wid, "q")  # ends the pause and is then taken as the command
         self.assert_exit(run, 0)
 

@@ -15,7 +15,7 @@ from harness import config, processes, sine, strip, window
 from harness.case import E2ECase
 from harness.image import Picture
 from harness.program import PROMPT
-from test_replay_picture import mismatches as replay_mismatches, short_file_paused_at_its_end
+from test_replay_picture import paused_as_the_replay, short_file_paused_at_its_end
 
 BLOCK = 128
 
@@ -203,26 +203,8 @@ class SavedPictureTest(StripCase):
         os.mkdir(start_folder)
         os.rename(os.path.join(self.work, "short.bin"), os.path.join(start_folder, "short.bin"))
 
-        run = self.start(command=f"{shlex.quote(str(config.BINARY))} --pace full",
-                         cwd=start_folder)
-        wid = self.open_window(run, "short.bin")
-        window.press(self.x, wid, "t")
-        pid = run.pid()
-        self.assertIsNotNone(
-            processes.wait_until(lambda: (self.position(pid, "short.bin") or 0) >= 3000,
-                                 config.WAIT), "the file was not read to its end")
-        time.sleep(0.3)  # sweeps of the end-of-file value
-        window.press(self.x, wid, "p")
         # The picture's area as the replay tool's PNG, the strip below it.
-        deadline = time.monotonic() + config.WAIT
-        while True:
-            image = self.shot(wid, "paused")
-            lines = replay_mismatches(image, png)
-            if not lines:
-                break
-            if time.monotonic() > deadline:
-                self.fail_picture(image, lines)
-            time.sleep(0.2)
+        run, wid, image = paused_as_the_replay(self, png, cwd=start_folder)
         strip.Strip(image)  # there is one
 
         window.press(self.x, wid, "shift+F12")
