@@ -237,6 +237,110 @@ class SoundServerTest(E2ECase):
         at = content.find(after[:64])
         self.assertGreater(at, len(first), "the sound after F12 does not go on from later on")
 
+    # --- a server that hangs, goes away or never answers: the picture and q go on ------------
+
+    NOT_ANSWERING = "sound device not answering (F12 tries again)"
+
+    def says(self, wid, note, timeout):
+        """Whether the title comes to end with `note` within `timeout` seconds."""
+        return processes.wait_until(lambda: window.title(self.x, wid).endswith(note), timeout)
+
+    def assert_picture_moves(self, wid, why):
+        first = self.shot(wid, "before").rgb
+        moved = processes.wait_until(lambda: self.shot(wid, "later").rgb != first, 3, step=0.2)
+        self.assertTrue(moved, f"the picture stopped {why}")
+
+    def assert_quits_at_once(self, run, wid):
+        pressed = time.monotonic()
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0, timeout=10)
+        took = time.monotonic() - pressed
+        self.assertLess(took, 1.0, f"q was answered after {took:.1f} s")
+        self.assert_terminal_restored(run)
+
+    def play_long(self):
+        content = off_grid(RATE * 120)
+        run, wid = self.play("long.voc", content)
+        heard = self.heard_until(lambda h: sum(1 for b in h if b % STEP) >= RATE // 4, 20)
+        self.assertGreaterEqual(sum(1 for b in heard if b % STEP), RATE // 4,
+                                f"nothing heard; the title: {window.title(self.x, wid)!r}")
+        return content, run, wid
+
+    def data_heard(self, path):
+        return sum(1 for b in sound_server.levels(path) if b % STEP)
+
+    def test_a_stopped_server_stops_neither_the_picture_nor_a_quit(self):
+        """SIGSTOP: the connection stays and nothing answers. The device is given up within
+        a second or so; F12 tries again (given up again while the server is stopped, the sound
+        back once it answers)."""
+        content, run, wid = self.play_long()
+        self.server.freeze()
+        self.addCleanup(self.server.thaw)
+        self.assertTrue(self.says(wid, self.NOT_ANSWERING, 4), window.title(self.x, wid))
+        self.assert_picture_moves(wid, "with the server")
+        window.press(self.x, wid, "F12")
+        self.assertTrue(self.says(wid, "sound on", 2), window.title(self.x, wid))
+        self.assertTrue(self.says(wid, self.NOT_ANSWERING, 4), window.title(self.x, wid))
+        self.assert_picture_moves(wid, "on F12 with the server stopped")
+        self.server.thaw()
+        # The recorder was stopped with the server: what it heard from now on is new.
+        size = self.data_heard(self.recording)
+        window.press(self.x, wid, "F12")
+        back = processes.wait_until(lambda: self.data_heard(self.recording) > size + RATE // 4, 10,
+                                    step=0.2)
+        self.assertTrue(back, "F12 did not bring the sound back once the server answered")
+        self.assertTrue(window.title(self.x, wid).endswith("sound on"), window.title(self.x, wid))
+        self.server.freeze()
+        self.assert_quits_at_once(run, wid)
+
+    def test_a_stopped_server_and_q_at_once(self):
+        """q pressed the moment the server stops, before the device is given up."""
+        content, run, wid = self.play_long()
+        self.server.freeze()
+        self.addCleanup(self.server.thaw)
+        self.assert_quits_at_once(run, wid)
+
+    def test_a_restarted_server_is_found_again(self):
+        content, run, wid = self.play_long()
+        self.server.restart()
+        self.recording = os.path.join(self.work, "after-restart.raw")
+        self.server.record(self.recording)
+        back = processes.wait_until(lambda: self.data_heard(self.recording) >= RATE // 4, 10,
+                                    step=0.2)
+        self.assertTrue(back, "no sound from the restarted server; the title says "
+                        f"{window.title(self.x, wid)!r}")
+        self.assertTrue(window.title(self.x, wid).endswith("sound on"), window.title(self.x, wid))
+        heard = bytes(b for b in sound_server.levels(self.recording) if b % STEP)
+        self.assertGreater(content.find(heard[:64]), RATE // 4, "the sound after the restart "
+                           "is not the file's from later on")
+        self.assert_quits_at_once(run, wid)
+
+    def test_a_server_gone_for_good_is_said_lost(self):
+        content, run, wid = self.play_long()
+        self.server.stop()
+        # (SDL's PipeWire driver tells nothing of a server gone: its device stops, and is
+        # given up first.)
+        self.assertTrue(self.says(wid, "sound lost (looking for it)", 6),
+                        window.title(self.x, wid))
+        self.assertTrue(self.says(wid, "sound lost (F12 tries again)", 10),
+                        window.title(self.x, wid))
+        self.assert_picture_moves(wid, "with the server gone")
+        self.assert_quits_at_once(run, wid)
+
+    def test_a_server_that_never_answers(self):
+        """A socket at the server's place that takes the connection and says nothing: the
+        window shows its picture, the device is given up, q is answered."""
+        silent = sound_server.SilentServer(os.path.join(self.work, "silent"))
+        self.addCleanup(silent.stop)
+        self.data_file("long.voc", off_grid(RATE * 120))
+        driver = f" SDL_AUDIODRIVER={self.driver}" if self.driver else ""
+        run = self.start(command=f"env XDG_RUNTIME_DIR={shlex.quote(silent.runtime)}{driver} "
+                         f"{shlex.quote(str(config.BINARY))} --sound")
+        wid = self.open_window(run, "long.voc")
+        self.assertTrue(self.says(wid, self.NOT_ANSWERING, 4), window.title(self.x, wid))
+        self.assert_picture_moves(wid, "with a server that never answers")
+        self.assert_quits_at_once(run, wid)
+
     def test_paces_from_2000_to_64000_without_gaps(self):
         """Through a sink at 48000 samples/s (the server resamples): a loud 250 Hz square wave
         at the slowest and the fastest pace never falls quiet for more than 2 ms while the data

@@ -63,7 +63,9 @@ TEST(DocFacts, TheTitlesQuotedAreTheTitlesShown) {
 
 TEST(DocFacts, TheSoundsNotesAndLeadAreTheProgramsOwn) {
   for (const Doc& doc : Docs()) {
-    for (std::string_view note : {platform::kSoundOnNote, platform::kNoSoundDeviceNote}) {
+    for (std::string_view note :
+         {platform::kSoundOnNote, platform::kNoSoundDeviceNote, platform::kSoundNotAnsweringNote,
+          platform::kSoundLookingNote, platform::kSoundLostNote}) {
       EXPECT_NE(doc.sound.find(note), std::string::npos) << doc.name << " lacks '" << note << "'";
     }
     std::smatch lead;

@@ -147,7 +147,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) LookForEvents();
-  sound_.Idle();
+  LookAtSound();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
@@ -180,6 +180,7 @@ void RealHost::IdleWait() {
   }
   PresentIfDue(now, 0);
   sound_.Waiting();
+  LookAtSound();
   // In the window the program waits for a key only in its pause: the title and strip say so.
   if (loop_started_ && window_.IsOpen()) SetPaused(true);
   // Until something comes: no wake-up without an event while the program waits for a key.
@@ -223,6 +224,7 @@ void RealHost::Delay(unsigned ms) {
     if (now >= deadline) break;
     PresentIfDue(now, 0);
     sound_.Waiting();
+    LookAtSound();
     WaitForAny(deadline);
   }
   WaitEnded(now);
@@ -249,6 +251,11 @@ void RealHost::CloseGraphics() {
   sound_.Close();
   connection_.Forget();
   window_.Close();
+}
+
+void RealHost::LookAtSound() {
+  sound_.Idle(pace_);
+  if (sound_.TakeNoteChanged()) ShowTitle();
 }
 
 void RealHost::ShowTitle() {

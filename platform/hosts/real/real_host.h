@@ -95,6 +95,7 @@ class RealHost final : public Host {
   void ShowTitle();
   // The program's pause, begun (at its wait for a key in the window) or ended.
   void SetPaused(bool paused);
+  void LookAtSound();  // what the sound device did meanwhile; the title says it
 
   // The waits (real_host_wait.cpp). Blocks once until the first of: an event of the window, a
   // key, data on data_fd (-1: none), a signal, deadline_ns, the frame due (frame_slack_ns after

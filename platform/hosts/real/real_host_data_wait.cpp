@@ -42,6 +42,7 @@ void RealHost::WaitReadable(int fd) {
     const bool may_show = MayShowDuringDataWait();
     if (may_show) PresentIfDue(now, 0);
     sound_.Waiting();
+    LookAtSound();
     // One wait on everything, until the data comes, the notice is due or an event needs the
     // host; a frame is due only when it may be shown.
     const Woken woken =

@@ -22,15 +22,17 @@ void RealHost::KeepPace() {
   const int64_t now = NowNs();
   if (pace_.look_at_ns() != 0 && now >= pace_.look_at_ns()) LookAtSource(now);
   const int64_t paced = pace_.pacer().WaitNs(now);
-  // While sound plays the device's queue is the clock.
-  const int64_t wait = sound_.on() ? sound_.WaitNs() : paced;
+  // While sound plays the device's queue is the clock; the pace's own while the device is
+  // held up or not open yet.
+  const bool sound_clocks = sound_.Clocks(now);
+  const int64_t wait = sound_clocks ? sound_.WaitNs() : paced;
   Tick(now);
   if (wait <= 0) return;
   int64_t deadline = now + wait;
   // Woken at a frame slot, the loop runs the passes due by then and shows them: it wakes once a
   // frame, not once a look of the schedule (half the wake-ups at 8000 samples/s), and the pace
   // stays exact. Not while the sound or a live source sets the time.
-  if (window_.IsOpen() && !sound_.on() && !pace_.following()) {
+  if (window_.IsOpen() && !sound_clocks && !pace_.following()) {
     const int64_t slot = frames_.SlotAtOrAfter(deadline);
     if (slot - deadline <= kFrameAlignNs) deadline = slot;
   }

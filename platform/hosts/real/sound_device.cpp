@@ -102,6 +102,7 @@ bool SoundDevice::Open(int rate, std::string* why) {
   }
   rate_ = rate;
   buffer_ = have.samples;
+  last_take_ns_.store(NowNs(), std::memory_order_release);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -109,6 +110,10 @@ bool SoundDevice::Open(int rate, std::string* why) {
 bool SoundDevice::Quiet() const {
   // Two buffers: the one the device plays and the one the server holds of it.
   return resting_.load(std::memory_order_acquire) >= 3 * static_cast<int64_t>(buffer_);
+}
+
+bool SoundDevice::Stopped() const {
+  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void SoundDevice::Close() {
@@ -137,6 +142,7 @@ int16_t Signed(uint8_t level) {
 }  // namespace
 
 void SoundDevice::Fill(int16_t* out, int len) {
+  last_take_ns_.store(NowNs(), std::memory_order_release);
   if (!prioritised_) {
     // Ahead of the machine's other work where the system allows it (as SDL asks, by other
     // means, for its thread): a device thread held up leaves the server short, a gap.

@@ -1,7 +1,9 @@
 // The speaker: SDL2's default audio device, fed from its own thread with the samples the loop
 // hands over (8-bit levels, played as signed 16-bit mono at the rate it was opened with). What
 // it plays is shaped (sound_shaper.h): when the loop hands over nothing (a wait, the pause, a
-// stall) it slides to silence, and back to the samples when they come.
+// stall) it slides to silence, and back to the samples when they come. Open, Close and
+// Stopped may wait on a sound server and are called on the sound worker's thread alone
+// (sound_worker.h); the rest is the loop's side, which never waits.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +44,7 @@ class SoundDevice {
   // The loop's side: the next data sample, or a sample's time of silence.
   void Data(uint8_t sample) { ring_.Push(sample); }
   void Silence() { ring_.Push(kRingSilence); }
+  void Push(uint16_t slot) { ring_.Push(slot); }
   // Samples handed over and not yet taken by the device.
   size_t Queued() const { return ring_.Size(); }
   // Drops what is queued, fading out what plays.
@@ -54,6 +57,11 @@ class SoundDevice {
   // Since the last Hush (or the opening), the device has played silence long enough that no
   // sound is left on its way to the speaker: it can be closed without a click.
   bool Quiet() const;
+  // When the device last took samples (or opened): a device that stops calling back is held
+  // up by its server.
+  int64_t LastTakeNs() const { return last_take_ns_.load(std::memory_order_acquire); }
+  // The open device has stopped for good: its server went away (the worker's side).
+  bool Stopped() const;
 
  private:
   static void Fill(void* self, Uint8* out, int len);
@@ -75,6 +83,7 @@ class SoundDevice {
   std::atomic<int> take_{0};
   bool prioritised_ = false;
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
+  std::atomic<int64_t> last_take_ns_{0};
 };
 
 }  // namespace platform

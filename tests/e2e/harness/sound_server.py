@@ -5,6 +5,7 @@ D-Bus, no autospawn, no home). What the sink plays is recorded from its monitor 
 
 import os
 import shutil
+import signal
 import subprocess
 
 from harness import processes
@@ -169,7 +170,28 @@ class SoundServer:
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         return r.returncode == 0 and r.stdout.strip() != ""
 
+    def _serving(self):
+        """The processes a client's stream passes through (the session bus aside)."""
+        return [p for p in self.helpers[1:] + [self.proc] if p is not None]
+
+    def freeze(self):
+        """Stops the server as a debugger or a hung machine does: the connection stays, and
+        nothing answers on it."""
+        for proc in self._serving():
+            os.kill(proc.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        for proc in self._serving():
+            os.kill(proc.pid, signal.SIGCONT)
+
+    def restart(self):
+        """The server gone, then back at its place (a desktop's server restarted)."""
+        self.thaw()
+        self.stop()
+        self.start()
+
     def stop(self):
+        self.thaw()
         for proc in self.recorders:
             processes.stop(proc)
         self.recorders = []
@@ -189,3 +211,36 @@ def levels(path):
     samples = array.array("h")
     samples.frombytes(raw[:len(raw) // 2 * 2])
     return [max(0, min(255, (s + 128) // 256 + 128)) for s in samples]
+
+
+class SilentServer:
+    """Sockets at a sound server's places (PulseAudio's and PipeWire's) that take connections
+    and never say a word."""
+
+    def __init__(self, root):
+        import socket
+        import threading
+        self.runtime = os.path.join(root, "run")
+        os.makedirs(os.path.join(self.runtime, "pulse"), mode=0o700, exist_ok=True)
+        self.listeners = []
+        self.clients = []
+        for place in ("pulse/native", "pipewire-0"):
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            listener.bind(os.path.join(self.runtime, place))
+            listener.listen(8)
+            self.listeners.append(listener)
+            threading.Thread(target=self._accept, args=(listener,), daemon=True).start()
+
+    def _accept(self, listener):
+        while True:
+            try:
+                client, _ = listener.accept()
+            except OSError:
+                return
+            self.clients.append(client)
+
+    def stop(self):
+        for listener in self.listeners:
+            listener.close()
+        for client in self.clients:
+            client.close()
