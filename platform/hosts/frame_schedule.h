@@ -1,6 +1,8 @@
-// When a host shows the next frame: one a display refresh, at the best moment within it. The
-// host reads its own clock (any monotonic one, in nanoseconds) and does the showing; this is
-// arithmetic only, shared by every host that shows frames.
+// When a host shows the next frame: one a display refresh (or a video's frame), at the best
+// moment within it. The host reads its own clock (any monotonic one, in nanoseconds: the
+// window's real one, the render's virtual one) and does the showing; this is arithmetic only,
+// shared by every host that shows frames, so the window and a video choose their pictures by the
+// same rule.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,8 @@ class FrameSchedule {
  public:
   // A frame that falls due waits this long beyond a sweep's drawing time for the sweep end.
   static constexpr int64_t kLateFrameNs = 4'000'000;
+  // A sweep whose passes take less than a frame at the pace waits at least this long.
+  static constexpr int64_t kHeldUpSlackNs = 50'000'000;
 
   int64_t period_ns() const { return period_ns_; }
   int64_t next_ns() const { return next_ns_; }
@@ -54,11 +58,31 @@ class FrameSchedule {
   // end and shows the sweep whole. A longer sweep is shown drawing across, like a beam.
   int64_t Slack() const { return sweep_ns_ < period_ns_ ? sweep_ns_ + kLateFrameNs : 0; }
 
+  // The sweep end came after pass `passes` (the passes counted from the start): the passes a
+  // sweep are kept too, the longest of the last few, fading as the time does.
+  void SweepEnds(int64_t now, int64_t passes) {
+    SweepEnds(now);
+    sweep_passes_ = std::max(passes - sweep_start_pass_, sweep_passes_ - sweep_passes_ / 8);
+    sweep_start_pass_ = passes;
+  }
+  // How long a frame that falls due waits for the sweep end, at `pace` passes a second (0:
+  // none set). A sweep whose passes the pace draws in less than a frame ends within a few
+  // milliseconds of its schedule, so the frame waits for its end even when the host was held up
+  // meanwhile (a busy machine): measured in time alone, such a sweep looks long after a stall.
+  int64_t SweepSlack(int64_t pace) const {
+    if (pace > 0 && sweep_passes_ > 0 && sweep_passes_ * 1'000'000'000 / pace < period_ns_) {
+      return std::max(Slack(), kHeldUpSlackNs);
+    }
+    return Slack();
+  }
+
  private:
   int64_t period_ns_ = 16'666'667;
   int64_t next_ns_ = 0;
   int64_t sweep_started_ns_ = 0;  // when the current sweep began to be drawn (0: not known)
   int64_t sweep_ns_ = 0;          // how long the last sweep took to draw
+  int64_t sweep_start_pass_ = 0;  // the pass count at the last sweep end
+  int64_t sweep_passes_ = 0;      // passes a sweep (the longest of the last few)
 };
 
 }  // namespace platform

@@ -76,6 +76,34 @@ TEST(FrameSchedule, SweepsDrawnInBurstsKeepTheLongestRecentTime) {
   EXPECT_EQ(frames.Slack(), kMs + FrameSchedule::kLateFrameNs) << "the long ones fade";
 }
 
+TEST(FrameSchedule, ASweepShortInPassesWaitsEvenWhenItsTimeLookedLong) {
+  // The window and the render share this rule: a sweep whose passes take less than a frame at
+  // the pace waits at least 50 ms for its end, whatever a held-up host measured.
+  struct Case {
+    int64_t passes;  // a sweep
+    int64_t pace;
+    int64_t sweep_ns;  // as measured
+    int64_t slack_ns;
+  };
+  const Case cases[] = {
+      {50, 8000, 6'250'000, FrameSchedule::kHeldUpSlackNs},  // 6.25 ms: short
+      {50, 8000, 80 * kMs, FrameSchedule::kHeldUpSlackNs},   // held up: still short
+      {50, 4000, 12'500'000, FrameSchedule::kHeldUpSlackNs},
+      {50, 0, 6 * kMs, 6 * kMs + FrameSchedule::kLateFrameNs},  // full pace: the time alone
+      {640, 8000, 80 * kMs, 0},                                 // 80 ms: drawn across
+      {50, 1000, 50 * kMs, 0},
+  };
+  for (const Case& c : cases) {
+    FrameSchedule frames;
+    frames.Start(16 * kMs, 0);
+    frames.SweepStarts(1000 * kMs);
+    frames.SweepEnds(1000 * kMs + c.sweep_ns, c.passes);
+    frames.SweepStarts(2000 * kMs);
+    frames.SweepEnds(2000 * kMs + c.sweep_ns, 2 * c.passes);
+    EXPECT_EQ(frames.SweepSlack(c.pace), c.slack_ns) << c.passes << " at " << c.pace;
+  }
+}
+
 TEST(FrameSchedule, ASweepEndBeforeAnyStartMeasuresNothing) {
   FrameSchedule frames;
   frames.Start(16 * kMs, 0);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """lumatrel --render against the replay tool: a lossless render (FFV1 RGB and FLAC in .mkv) of a
 short file with keys (a pause, colour changes, the end of the data), decoded with FFmpeg, every
-frame compared pixel for pixel with the replay tool's PNG at the pass the virtual clock had
-reached, the sound track sample for sample with the samples read; a render stopped by Ctrl+C
-still plays; and the table of bad input.
+frame compared pixel for pixel with the replay tool's PNG at the pass it shows (by the window's
+rule: a short sweep waited for and shown whole, held at its end, checked against the replay's
+pictures either side of that pass), the sound track sample for sample with the samples read; no
+empty or part-drawn frame in a voice file; the lossy files' formats; every signal's ending; and
+the table of bad input.
 
 Usage: render_test.py BUILD_DIR"""
 
@@ -63,6 +65,11 @@ class Timeline:
                 assert state["ended"] == "waiting", state
                 self.pause_pass = state["passes"] + 1
 
+        # The sweep ends (the passes with a Delay, every one a Delay(0) here) and the trace's
+        # colour in each pass, from the replay's operations.
+        self.sweep_ends, self.colours = sweep_ends_and_colours(
+            self.replay(DATA_BYTES + 2 * PACE, png=None, ops=True))
+
     def start(self, p):
         """When pass p starts."""
         t = (p - 1) * self.pass_time
@@ -70,7 +77,7 @@ class Timeline:
             t += self.pause_end - (self.pause_pass * self.pass_time)
         return t
 
-    def replay(self, passes, png, state=False, keys=None):
+    def replay(self, passes, png, state=False, keys=None, ops=False):
         args = [str(BUILD / "lumatrel-replay"), "--line", self.name, "--passes", str(passes)]
         for p, key in self.key_passes if keys is None else keys:
             args += ["--key", f"{p}:{key}"]
@@ -79,13 +86,60 @@ class Timeline:
         state_path = os.path.join(self.work, "state.json")
         if state:
             args += ["--state", state_path]
+        ops_path = os.path.join(self.work, "ops")
+        if ops:
+            args += ["--ops", ops_path]
         done = run(args, cwd=self.work)
         assert done.returncode == 0, done
+        if ops:
+            with open(ops_path) as f:
+                return f.read()
         if state:
             import json
             with open(state_path) as f:
                 return json.load(f)
         return None
+
+    def pass_at(self, seconds):
+        """The pass under way at `seconds` (outside the pause)."""
+        p = 1
+        while not (self.start(p) <= seconds < self.start(p) + self.pass_time):
+            p += 1
+        return p
+
+    def frame_for(self, seconds, end):
+        """What the frame due at `seconds` shows, by the window's rule: a sweep drawn in less
+        than a frame (all of them here: 50 passes, 25 ms) is waited for and shown whole, so a
+        frame due while one is drawn shows its end, ("held", pass, keys): the screen in that
+        pass's sweep-end wait; or the pause's picture where the pause comes first; else, as the
+        screen stands, ("exact", passes, keys). `end` is the render's end."""
+        if self.pause_pass is not None:
+            waiting_from = self.start(self.pause_pass) + self.pass_time
+            if waiting_from <= seconds < self.pause_end:
+                return ("exact",) + self.picture_for(seconds)
+            if seconds == self.pause_end and self.pause_pass in self.sweep_ends:
+                # The pause waits in a sweep end, before its Delay(0): the frame due as it ends
+                # is taken at that Delay, the key that ended it having drawn nothing yet.
+                return ("exact",) + self.picture_for(waiting_from)
+        p = self.pass_at(seconds)
+        if p - 1 in self.sweep_ends and seconds == self.start(p):
+            return ("held", p - 1, self.key_passes)  # due at the sweep end's Delay(0) itself
+        # The sweep's first pass: the one after the last sweep end or after the pause.
+        a = max([e + 1 for e in self.sweep_ends if e < p] + [1] +
+                ([self.pause_pass + 1] if self.pause_pass and self.pause_pass < p else []))
+        if seconds > self.start(a) or (a == 1 and seconds >= self.start(a)):
+            b = min(e for e in self.sweep_ends if e >= p)
+            # The loop's first sweep may wait a frame (its length unknown), the others 50 ms.
+            slack = Fraction(1, FPS) if a == 1 else Fraction(50, 1000)
+            if self.pause_pass is not None and p <= self.pause_pass <= b:
+                assert self.start(self.pause_pass) + self.pass_time <= seconds + slack
+                return ("exact",) + self.picture_for(self.start(self.pause_pass) + self.pass_time)
+            assert self.start(b) + self.pass_time <= seconds + slack, (seconds, b)
+            if self.start(b) + self.pass_time < end:
+                return ("held", b, self.key_passes)
+            # The render ended first: the screen as it stood at the end.
+            return ("exact", self.pass_at(end - self.pass_time / 2) - 1, self.key_passes)
+        return ("exact",) + self.picture_for(seconds)
 
     def picture_for(self, seconds):
         """The replay run that draws what the screen holds at `seconds`: (passes, keys)."""
@@ -98,6 +152,45 @@ class Timeline:
         while not (self.start(p) <= seconds < self.start(p) + self.pass_time):
             p += 1
         return p - 1, self.key_passes
+
+
+PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+           (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+           (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+
+
+def sweep_ends_and_colours(ops):
+    """From the replay's operations: the passes with a sweep end's Delay, {pass: ms}, and the
+    trace's colour in each pass, {pass: RGB bytes}."""
+    ends, colours, current = {}, {}, 0
+    for line in ops.splitlines():
+        word = line.split()
+        if word[0] == "pass":
+            current = int(word[1])
+        elif word[0] == "Delay":
+            ends[current] = ends.get(current, 0) + Fraction(int(word[1]), 1000)
+        elif word[0] == "SetColor" and current not in colours and int(word[1]) < 16:
+            colours[current] = bytes(PALETTE[int(word[1])])
+    return ends, colours
+
+
+def held_sweep_problem(frame, before, after, trace):
+    """What is wrong with `frame` as the screen in the sweep-end wait of a pass (None: nothing):
+    that pass draws its trace over `before` (the picture after the pass before) and, after the
+    wait, clears its panels for the next sweep, giving `after`. So the frame differs from
+    `before` in the pass's trace only, and from `after` only where the clear took the trace off.
+    One pass early or late fails: nothing drawn, or the clear already done."""
+    changed = differing_pixels(frame, before)
+    if not changed:
+        return "the pass before the sweep end (its trace not drawn)"
+    odd = {frame[i:i + 3] for i in changed} - {trace}
+    if odd:
+        return f"colours {odd} beside the trace's {trace} over the pass before"
+    cleared = [i for i in differing_pixels(frame, after) if frame[i:i + 3] != trace]
+    if cleared:
+        px = cleared[0] // 3
+        return f"({px % WIDTH},{px // WIDTH}) differs from the sweep end's pass where no trace is"
+    return None
 
 
 def png_rgb(path):
@@ -200,24 +293,38 @@ class RenderTest(unittest.TestCase):
         self.assertGreater(timeline.pause_end - timeline.start(timeline.pause_pass), Fraction(1, 10))
 
         pictures = {}
-        count = 0
-        for n, frame in enumerate(frames(os.path.join(self.work, "out.mkv"), WIDTH * SCALE,
-                                         HEIGHT * SCALE)):
-            count += 1
-            passes, replay_keys = timeline.picture_for(Fraction(n, FPS))
+
+        def picture(passes, replay_keys):
             key = (passes, len(replay_keys))
             if key not in pictures:
                 png = os.path.join(self.work, f"replay-{passes}.png")
                 timeline.replay(passes, png, keys=replay_keys)
                 pictures[key] = png_rgb(png)
+            return pictures[key]
+
+        count, held = 0, set()
+        for n, frame in enumerate(frames(os.path.join(self.work, "out.mkv"), WIDTH * SCALE,
+                                         HEIGHT * SCALE)):
+            count += 1
+            at = Fraction(n, FPS)
+            kind, passes, replay_keys = timeline.frame_for(at, end)
             got, odd = unscaled(frame, SCALE)
             self.assertIsNone(odd, f"frame {n}: not {SCALE}x{SCALE} blocks")
-            self.assertIsNone(first_difference(got, pictures[key]),
-                              f"frame {n} (at {float(Fraction(n, FPS)):.2f} s) differs from the "
-                              f"replay after {passes} passes")
+            if kind == "exact":
+                self.assertIsNone(first_difference(got, picture(passes, replay_keys)),
+                                  f"frame {n} (at {float(at):.2f} s) differs from the replay "
+                                  f"after {passes} passes")
+                continue
+            held.add(passes)
+            self.assertIsNone(
+                held_sweep_problem(got, picture(passes - 1, replay_keys),
+                                   picture(passes, replay_keys), timeline.colours[passes]),
+                f"frame {n} (at {float(at):.2f} s) as the sweep end of pass {passes}")
         self.assertEqual(count, want_frames)
         # Frames in the pause, a colour change on screen, frames after the data's end.
         self.assertGreater(len({p for p, _ in pictures}), 5)
+        self.assertGreater(len(held), 10)
+        self.assertGreater(len({timeline.colours[p] for p in held}), 1)
 
         # The track: each pass's sample at the pass's start (the signal starts at the rest
         # level, so no ramp delays the first), rest in the pause and after the end of the data,
@@ -246,8 +353,8 @@ class RenderTest(unittest.TestCase):
 
     def test_frames_in_a_sweep_ends_wait_hold_the_whole_sweep(self):
         # Speed 0 from the first pass: a 450 ms wait at every sweep end, where most frames fall.
-        # Outside the waits each frame is the replay's picture; inside one, the sweep as it stood
-        # in the wait: the picture before the sweep end's pass and that pass's own trace.
+        # Each frame holds a whole sweep, as the window shows it: in a wait, the sweep as it
+        # stands there; due while a sweep is drawn, that sweep at its end.
         data_bytes = 400
         with open(os.path.join(self.work, self.name), "wb") as f:
             f.write(self.data[:data_bytes])
@@ -256,18 +363,11 @@ class RenderTest(unittest.TestCase):
         done = self.render("out.mkv", "--pace", str(PACE), "--fps", str(FPS), "--scale", "1",
                            "--keys", "keys")
         self.assertEqual(done.returncode, 0, done.stderr)
-        ops_path = os.path.join(self.work, "ops")
         replay = [str(BUILD / "lumatrel-replay"), "--line", self.name, "--key", "1:0"]
         last = data_bytes + 1 + PACE  # past the second after the end of the data
-        self.assertEqual(run(replay + ["--passes", str(last), "--ops", ops_path],
-                             cwd=self.work).returncode, 0)
-        delays, current = {}, 0
-        with open(ops_path) as f:
-            for line in f:
-                if line.startswith("pass "):
-                    current = int(line.split()[1])
-                elif line.startswith("Delay "):
-                    delays[current] = delays.get(current, 0) + Fraction(int(line.split()[1]), 1000)
+        ops = run(replay + ["--passes", str(last), "--ops", "/dev/stdout"], cwd=self.work)
+        self.assertEqual(ops.returncode, 0)
+        delays, colours = sweep_ends_and_colours(ops.stdout.decode())
         self.assertGreater(len(delays), 5)
         starts, t = {}, Fraction(0)
         for p in range(1, last + 1):
@@ -284,25 +384,52 @@ class RenderTest(unittest.TestCase):
                 pictures[passes] = png_rgb(png)
             return pictures[passes]
 
-        held = 0
-        trace = bytes([0x55, 0xFF, 0x55])  # light green, the trace's colour
+        in_waits = in_sweeps = 0
         for n, frame in enumerate(frames(os.path.join(self.work, "out.mkv"), WIDTH, HEIGHT)):
             at = Fraction(n, FPS)
             p = max(q for q in starts if starts[q] <= at)
-            if at < starts[p] + Fraction(1, PACE) or p not in delays:
+            sweep_start = max([e + 1 for e in delays if e < p] + [1])
+            if p in delays and at >= starts[p] + Fraction(1, PACE):
+                in_waits += 1  # in the wait: the sweep as it stands there
+                b = p
+            elif at > starts[sweep_start] or sweep_start == 1:
+                # Due while a sweep of 25 ms is drawn: the frame waits for its end.
+                in_sweeps += 1
+                b = min(e for e in delays if e >= p)
+                self.assertLess(starts[b] + Fraction(1, PACE), at + Fraction(1, FPS))
+            else:
+                # Due just as a sweep starts: the screen as the wait before left it.
                 self.assertIsNone(first_difference(frame, picture(p - 1)), f"frame {n}")
                 continue
-            held += 1
-            before = picture(p - 1)
-            changed = differing_pixels(frame, before)
-            self.assertTrue(changed, f"frame {n}: the wait's frame shows the pass before it")
-            self.assertEqual({frame[i:i + 3] for i in changed}, {trace}, f"frame {n}")
-            # After the wait the pass clears the panels: the replay's picture differs there only.
-            after = picture(p)
-            outside = [i for i in differing_pixels(frame, after) if frame[i:i + 3] != trace]
-            self.assertEqual(outside, [], f"frame {n}")
+            self.assertIsNone(held_sweep_problem(frame, picture(b - 1), picture(b), colours[b]),
+                              f"frame {n} at {float(at):.3f} s, as pass {b}'s sweep end")
         self.assertEqual(n + 1, math.ceil(end * FPS))
-        self.assertGreater(held, 10)
+        self.assertGreater(in_waits, 10)
+        self.assertGreater(in_sweeps, 0)
+
+    def test_a_voice_file_at_the_default_speed_has_no_empty_or_part_drawn_frame(self):
+        # The window waits for a short sweep's end; so does the render. Each frame's trace spans
+        # the lower panel from its left edge to its right: a frame with nothing at either end is
+        # empty or a part of a sweep.
+        voice = str(BUILD / "VOICE.VOC")
+        done = run([str(BUILD / "lumatrel"), "--render", "voice.mkv", "--scale", "1",
+                    "--seconds", "4", voice], cwd=self.work)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        trace = bytes(PALETTE[10])
+        ends = {}
+        for side, x in [("left", 36), ("right", 586)]:
+            # The panel's columns where every sweep starts and ends, frame by frame.
+            strip = run(["ffmpeg", "-v", "error", "-i", os.path.join(self.work, "voice.mkv"),
+                         "-vf", f"crop=18:249:{x}:201", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                         "-"])
+            size = 18 * 249 * 3
+            frames_seen = [strip.stdout[i:i + size] for i in range(0, len(strip.stdout), size)]
+            ends[side] = [any(f[i:i + 3] == trace for i in range(0, size, 3))
+                          for f in frames_seen]
+        self.assertEqual(len(ends["left"]), 240)
+        empty = [n for n, (a, b) in enumerate(zip(ends["left"], ends["right"])) if not (a or b)]
+        part = [n for n, (a, b) in enumerate(zip(ends["left"], ends["right"])) if a != b]
+        self.assertEqual((empty, part), ([], []), "empty frames, then part-drawn ones")
 
     def test_each_ending_at_its_time(self):
         with open(os.path.join(self.work, "pause"), "w") as f:

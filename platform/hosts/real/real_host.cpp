@@ -156,16 +156,8 @@ void RealHost::Tick(int64_t now) {
   PresentIfDue(now, SweepSlack());
 }
 
-// A sweep that the pace draws in less than a frame ends within a few milliseconds of its
-// schedule, so a frame that falls due waits for its end even when the process was held up
-// meanwhile (a busy machine): measured in time alone, such a sweep looks long after a stall.
 int64_t RealHost::SweepSlack() {
-  constexpr int64_t kHeldUpSlackNs = 50 * kMs;
-  const Pace pace = pace_.pacer().pace();
-  if (pace > 0 && sweep_passes_ > 0 && sweep_passes_ * 1'000'000'000 / pace < frames_.period_ns()) {
-    return std::max(frames_.Slack(), kHeldUpSlackNs);
-  }
-  return frames_.Slack();
+  return frames_.SweepSlack(pace_.pacer().pace());
 }
 
 void RealHost::PollKeys() {
@@ -205,10 +197,7 @@ void RealHost::Delay(unsigned ms) {
   // The pause ends with the sweep end's wait that follows it.
   if (title_.paused()) SetPaused(false);
   int64_t now = NowNs();
-  frames_.SweepEnds(now);
-  // Passes a sweep: the longest of the last few, as the sweep's time.
-  sweep_passes_ = std::max(passes_ - sweep_start_pass_, sweep_passes_ - sweep_passes_ / 8);
-  sweep_start_pass_ = passes_;
+  frames_.SweepEnds(now, passes_);
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;

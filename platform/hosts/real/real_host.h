@@ -146,8 +146,6 @@ class RealHost final : public Host {
                        [this](HostKey key) { OnStripKey(key); }};
 
   int64_t passes_ = 0;            // passes started
-  int64_t sweep_start_pass_ = 0;  // the pass count at the last sweep end
-  int64_t sweep_passes_ = 0;      // passes a sweep (the longest of the last few)
   int live_fd_ = -1;              // the stream last refilled...
   int64_t refill_got_ = 0;        // ...with this many bytes...
   int64_t refill_pass_ = 0;       // ...in this pass

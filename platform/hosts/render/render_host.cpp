@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "platform/console/keyboard_buffer.h"
@@ -32,6 +33,12 @@ RenderHost::RenderHost(const RenderSettings& settings, std::vector<TimedKey> key
   for (char c : settings.file) prompt_keys_.push_back(Typed(static_cast<uint8_t>(c), 0));
   prompt_keys_.push_back(Typed(13, 0x1C));
   if (settings.seconds) limit_ = clock_.FromSeconds(*settings.seconds);
+  sweeps_.Start(1'000'000'000 / settings.fps, 0);
+}
+
+int64_t RenderHost::VirtualNs(int64_t units) const {
+  __extension__ using Wide = __int128;
+  return static_cast<int64_t>(static_cast<Wide>(units) * 1'000'000'000 / clock_.UnitsPerSecond());
 }
 
 void RenderHost::PollKeys() {
@@ -55,16 +62,39 @@ void RenderHost::IdleWait() {
     return;
   }
   // The program waits for a key (the pause): the clock runs on to the script's next one.
+  WaitBegins();
   if (next_key_ == keys_.size()) {
     EndAt(now_ + clock_.UnitsPerSecond(), HostStop::Reason::kWaiting);
     AdvanceTo(limit_);
   }
   AdvanceTo(std::max(now_, clock_.FromSeconds(keys_[next_key_].seconds)));
+  WaitEnds();
   PollKeys();
 }
 
+// A sweep end: the picture holds the whole sweep, the moment for the frames that waited for it.
 void RenderHost::Delay(unsigned ms) {
+  sweeps_.SweepEnds(VirtualNs(now_), passes_);
+  WaitBegins();
   AdvanceTo(now_ + clock_.DelayUnits(ms));
+  WaitEnds();
+}
+
+// A frame due at this very moment shows this screen, but is taken only once the render is known
+// to go on past it: the program may end now (a q handled after a sweep end's Delay(0)), and a
+// render holds only the frames due before its end. It is kept until then.
+void RenderHost::WaitBegins() {
+  drawing_ = false;
+  TakeFrames(now_);
+  if (clock_.FrameBefore(next_frame_, now_ + 1)) {
+    if (!held_) held_ = std::make_unique<Framebuffer>();
+    *held_ = Screen;
+    held_frame_ = next_frame_;
+  }
+}
+
+void RenderHost::WaitEnds() {
+  sweeps_.SweepStarts(VirtualNs(now_));
 }
 
 // The break may be taken on another thread (an encoder's): the wake descriptor ends the wait.
@@ -83,6 +113,28 @@ void RenderHost::LoopStarts() {
 }
 
 void RenderHost::PassStarts() {
+  ++passes_;
+  if (!drawing_) {
+    // The frames due before the sweep's first pass are no part of it (the loop's first sweep
+    // excepted, below).
+    if (passes_ > 1) TakeFrames(now_ + 1);
+    drawing_ = true;
+    __extension__ using Wide = __int128;
+    const Wide ups = clock_.UnitsPerSecond();
+    if (passes_ == 1) {
+      // The loop's first sweep, its length not known yet: the frames due from its start wait
+      // for its end as long as a sweep shorter than a frame can take (the window, on a real
+      // clock, cannot tell how long that is and shows what its first few milliseconds drew).
+      sweeps_.SweepStarts(VirtualNs(now_));
+      waits_from_ = now_;
+      slack_units_ = static_cast<int64_t>(ups * sweeps_.period_ns() / 1'000'000'000);
+    } else {
+      waits_from_ = now_ + 1;
+      const int64_t slack_ns =
+          sweeps_.SweepSlack(clock_.UnitsPerSecond() / RenderClock::kPassUnits);
+      slack_units_ = static_cast<int64_t>(ups * slack_ns / 1'000'000'000);
+    }
+  }
   // The pass takes its time before it draws: the frames due meanwhile show the passes before.
   pass_start_ = now_;
   AdvanceTo(now_ + RenderClock::kPassUnits);
@@ -119,6 +171,8 @@ void RenderHost::EndAt(int64_t t, HostStop::Reason reason) {
 
 void RenderHost::AdvanceTo(int64_t t) {
   if (limit_ >= 0 && t >= limit_) {
+    // The render's end: every frame before it, as the screen stands.
+    drawing_ = false;
     TakeFrames(limit_);
     now_ = limit_;
     throw HostStop{limit_reason_};
@@ -129,14 +183,23 @@ void RenderHost::AdvanceTo(int64_t t) {
 
 void RenderHost::TakeFrames(int64_t t) {
   while (clock_.FrameBefore(next_frame_, t)) {
-    if (*interrupted_) throw HostStop{HostStop::Reason::kInterrupted};
-    output_.Frame(next_frame_++);
+    // Due in the sweep being drawn, and its end may still come within the slack: it waits.
+    if (drawing_ && !clock_.FrameBefore(next_frame_, waits_from_) &&
+        !clock_.FrameBefore(next_frame_, t - slack_units_)) {
+      return;
+    }
+    if (*interrupted_ && !finished_) throw HostStop{HostStop::Reason::kInterrupted};
+    output_.Frame(next_frame_, held_frame_ == next_frame_ ? *held_ : Screen);
+    ++next_frame_;
   }
 }
 
 void RenderHost::Finish() {
   if (finished_) return;
   finished_ = true;
+  // The frames due before the end that waited for a sweep end.
+  drawing_ = false;
+  TakeFrames(now_);
   track_.SilenceTo(RenderClock::SamplesBefore(now_));
   track_.Flush();
 }

@@ -1,8 +1,11 @@
 // The render host: the headless screen and keyboard on a virtual clock at the pace. A pass lasts
-// 1/pace seconds, a Delay its milliseconds, the pause until the script's next key; frame n is the
-// screen as it stands at n/fps seconds (a pass takes its time before it draws, so a frame shows
-// the passes completed by then, or the sweep held in a wait), and the sound track is the samples
-// read, one a pass, with silence in the waits and after the end of the data.
+// 1/pace seconds, a Delay its milliseconds, the pause until the script's next key. Frame n falls
+// due at n/fps seconds and shows the picture the window would show then, by the window's own
+// rule (FrameSchedule::SweepSlack): where the sweep under way is drawn in less than a frame, the
+// frame waits for its end and shows the sweep whole; otherwise (a long sweep, drawn across; a
+// wait; the pause) it is the screen as it stands at its time (a pass takes its time before it
+// draws, so a frame shows the passes completed by then). The sound track is the samples read,
+// one a pass, with silence in the waits and after the end of the data.
 //
 // The render ends where the program ends, at the longest length asked for, one second after the
 // end of the data, or one second into a wait for a key the script no longer has.
@@ -10,11 +13,14 @@
 
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/graph/framebuffer.h"
 #include "platform/host.h"
+#include "platform/hosts/frame_schedule.h"
 #include "platform/hosts/render/key_script.h"
 #include "platform/hosts/render/render_clock.h"
 #include "platform/hosts/render/render_settings.h"
@@ -27,8 +33,9 @@ namespace platform {
 class RenderOutput {
  public:
   virtual ~RenderOutput() = default;
-  // platform::Screen as it stands is frame n (n counts from 0, one by one).
-  virtual void Frame(int64_t n) = 0;
+  // `picture` (platform::Screen as it stands, or as it stood when the frame fell due) is frame n
+  // (n counts from 0, one by one). Its marks say what changed since the last frame.
+  virtual void Frame(int64_t n, Framebuffer& picture) = 0;
   // The next samples of the track, at the pace's rate.
   virtual void Sound(const uint8_t* samples, size_t n) = 0;
 };
@@ -67,7 +74,13 @@ class RenderHost : public Host {
   // Throws HostStop where the render ends first.
   void AdvanceTo(int64_t t);
   void EndAt(int64_t t, HostStop::Reason reason);
+  // Takes the frames due before unit t; in a short sweep's drawing, those that may still wait
+  // for its end are left.
   void TakeFrames(int64_t t);
+  // A wait begins (a sweep end, the pause): the frames due by now are taken as the screen is.
+  void WaitBegins();
+  void WaitEnds();
+  int64_t VirtualNs(int64_t units) const;
 
   RenderClock clock_;
   std::vector<TimedKey> keys_;
@@ -85,6 +98,14 @@ class RenderHost : public Host {
   HostStop::Reason limit_reason_ = HostStop::Reason::kLength;
   bool loop_started_ = false;
   bool finished_ = false;
+
+  FrameSchedule sweeps_;               // the sweeps' drawing time, in virtual nanoseconds
+  int64_t passes_ = 0;                 // passes started since the loop began
+  bool drawing_ = false;               // a sweep is being drawn (no wait since its first pass)
+  int64_t waits_from_ = 0;             // the frames due from here on (units) may wait for its end
+  int64_t slack_units_ = 0;            // how long a frame due in it may wait for its end
+  std::unique_ptr<Framebuffer> held_;  // the screen at a wait's start, for a frame due then
+  int64_t held_frame_ = -1;            // that frame; -1: none
 
   int64_t pass_start_ = 0;  // when the pass under way started
   bool data_ended_ = false;

@@ -45,9 +45,9 @@ class WriterOutput : public RenderOutput {
 
   // A write that fails (a full disk, say) stops the program's run as the host's stop; after
   // the run, once the track's end is written, it is only noted, and what follows is skipped.
-  void Frame(int64_t n) override {
+  void Frame(int64_t n, Framebuffer& picture) override {
     if (failed_) return;
-    if (!writer_.Frame(n, Screen, &why_)) return Fail();
+    if (!writer_.Frame(n, picture, &why_)) return Fail();
     progress_.Update({n + 1, host_->SecondsDone(), host_->ExpectedSeconds(), clock_.Seconds()});
   }
   void Sound(const uint8_t* samples, size_t n) override {
