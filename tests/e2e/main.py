@@ -15,14 +15,33 @@ from harness import config, terminal  # noqa: E402
 
 
 class TimedResult(unittest.TextTestResult):
+    """Prints each test's time, and adds up each module's: its tests and what ran before each
+    since the last test ended (the class's and the module's set-up)."""
+    module_seconds = {}
+    _last_stop = None
+
     def startTest(self, test):
         self._started = time.monotonic()
+        if TimedResult._last_stop is None:
+            TimedResult._last_stop = self._started
         super().startTest(test)
 
     def stopTest(self, test):
         super().stopTest(test)
-        self.stream.writeln(f"    ({time.monotonic() - self._started:.1f} s)")
+        now = time.monotonic()
+        self.stream.writeln(f"    ({now - self._started:.1f} s)")
         self.stream.flush()
+        module = type(test).__module__
+        self.module_seconds[module] = (self.module_seconds.get(module, 0.0)
+                                       + now - TimedResult._last_stop)
+        TimedResult._last_stop = now
+
+
+def write_times(path):
+    """Each module's time, one "module seconds" a line, for run.sh --shards to deal by."""
+    with open(path, "w") as f:
+        for module, seconds in sorted(TimedResult.module_seconds.items()):
+            f.write(f"{module} {seconds:.1f}\n")
 
 
 def load(names):
@@ -43,6 +62,8 @@ def main():
         result = runner.run(load(sys.argv[1:]))
     finally:
         terminal.kill_server()
+        if os.environ.get("LUMATREL_E2E_TIMES"):
+            write_times(os.environ["LUMATREL_E2E_TIMES"])
     print(f"== end-to-end: {time.monotonic() - started:.0f} s")
     if not result.wasSuccessful() and config.ARTEFACTS.exists():
         print(f"screenshots and terminal text of the failures: {config.ARTEFACTS}")

@@ -233,8 +233,18 @@ class DumpTest(LiveInputCase):
     def test_a_dump_plays_at_8000_a_second(self):
         # A pipe of one page: each refill is 4096 bytes, so the rate shows within seconds.
         run = self.start_feed("--dump", "500000", "--pipe-size", "4096")
-        time.sleep(9)
-        writes = [w for w in self.log().writes if w[0] >= self.log().writes[0][0] + 1]
+
+        def after_the_first_second():
+            log = self.log().writes
+            return [w for w in log if w[0] >= log[0][0] + 1] if log else []
+
+        def measured():
+            writes = after_the_first_second()
+            return len(writes) > 10 and writes[-1][0] - writes[0][0] >= 7
+        # Seven seconds of refills after the dump's first second: the time measured, however
+        # long the program took to start.
+        processes.wait_until(measured, config.WAIT + 10)
+        writes = after_the_first_second()
         self.assertGreater(len(writes), 10, "the dump was hardly read")
         (t0, w0, _), (t1, w1, _) = writes[0], writes[-1]
         rate = (w1 - w0) / (t1 - t0)

@@ -5,7 +5,7 @@ import shlex
 import signal
 import time
 
-from harness import config, layout, sine, window
+from harness import config, layout, processes, sine, window
 from harness.case import E2ECase
 
 RATE = 200  # bytes a second: a sweep of 50 samples takes a quarter of a second
@@ -57,7 +57,10 @@ class LivePipeTest(E2ECase):
 
     def hold_data(self):
         open(self.hold, "w").close()
-        time.sleep(0.6)  # the program has read what was written and waits for more
+        # The program has read what was written and waits for more: its title says so.
+        waiting = processes.wait_until(
+            lambda: "waiting for data" in window.title(self.x, self.wid), config.WAIT)
+        self.assertTrue(waiting, f"no wait for data told: {window.title(self.x, self.wid)!r}")
 
     def release_data(self):
         os.remove(self.hold)

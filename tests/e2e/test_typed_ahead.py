@@ -1,8 +1,6 @@
 """Keys typed before the program has the terminal are read as typed: the terminal's cooked mode
 holds them (and turns Enter into a line feed) until the program takes it."""
 
-import time
-
 from harness import sine, window
 from harness.case import E2ECase
 from harness.program import PROMPT
@@ -14,9 +12,10 @@ class TypedAheadTest(E2ECase):
         self.data_file("sine.bin", sine.samples(4000, 25))
 
     def typed_ahead(self, keys):
-        """Starts the program a moment after `keys` have been typed into the shell's terminal."""
-        run = self.start(start_delay=1.5)
-        time.sleep(0.3)  # the pane's shell has the terminal, in its cooked mode
+        """Types `keys` into the shell's terminal before the program starts; run.go() starts
+        it."""
+        run = self.start(gate=True)
+        run.pid()  # the pane's shell runs the start script: it has the terminal, cooked
         run.pane.type(keys)
         return run
 
@@ -24,6 +23,7 @@ class TypedAheadTest(E2ECase):
         run = self.typed_ahead("sine.bin")
         run.pane.key("Enter")
         self.assertIsNone(run.prompt_line(), "the program started before the keys were typed")
+        run.go()
         wid = self.wait_window(run)
         self.assertIn(PROMPT + "sine.bin", run.pane.lines())
         window.press(self.x, wid, "q")
@@ -33,6 +33,7 @@ class TypedAheadTest(E2ECase):
     def test_part_of_the_name_before_the_prompt(self):
         # A line not yet ended is taken too, and the rest typed at the prompt goes on from it.
         run = self.typed_ahead("sine")
+        run.go()
         if run.wait_for_text(lambda lines: PROMPT + "sine" in lines) is None:
             self.fail_terminal(run, "the name's start typed ahead is not at the prompt")
         run.pane.type(".bin")

@@ -41,11 +41,11 @@ SHELL_SCREEN = ["$ echo the user's own screen", "the user's own screen"]
 
 class ProgramRun:
     def __init__(self, name, workdir, command, cwd, display, feeder=None, stdout_file=True,
-                 start_delay=0, terminal=None, then=None, env=None):
+                 gate=False, terminal=None, then=None, env=None):
         """display: a display name, or None for none at all. feeder: a shell command whose
         output becomes the program's standard input. stdout_file: standard output to a file the
-        test reads, else to the terminal. start_delay: seconds between the shell's screen and the
-        start, with the terminal as the shell leaves it (for keys typed ahead).
+        test reads, else to the terminal. gate: the program starts only once go() is called, its
+        shell waiting meanwhile with the terminal as the shell leaves it (for keys typed ahead).
         terminal(command, cwd, tty_file): what runs the shell command line instead of a tmux
         pane (a terminal emulator). then: a shell command run in the terminal after the end,
         once its mode is recorded. env: more of the environment (name to value), set last (a
@@ -81,7 +81,9 @@ class ProgramRun:
             "exec sleep 86400",
         ]
         # The program replaces this shell, so $$ is its own process id.
-        delay = f"sleep {start_delay}\n" if start_delay else ""
+        # A wait a fault alone makes long: the test opens the gate within a few seconds.
+        delay = (f"n=0; while [ ! -e {q(str(d / 'gate'))} ] && [ $n -lt 1200 ]; do "
+                 "sleep 0.05; n=$((n + 1)); done\n") if gate else ""
         (d / "start.sh").write_text(f"echo $$ > {q(str(d / 'pid.txt'))}\n{delay}exec {command}\n")
         script = d / "pane.sh"
         script.write_text("\n".join(lines) + "\n")
@@ -93,6 +95,10 @@ class ProgramRun:
     def _read(self, name):
         path = self.dir / name
         return path.read_text() if path.exists() else None
+
+    def go(self):
+        """Opens the gate (gate=True): the program starts."""
+        (self.dir / "gate").touch()
 
     def pid(self):
         text = processes.wait_until(lambda: (self._read("pid.txt") or "").strip(), config.WAIT)
