@@ -34,7 +34,8 @@ suites=(
 )
 mapfile -t shards < <(tests/e2e/run.sh --shards "$(( jobs >= 8 ? 3 : jobs >= 4 ? 2 : 1 ))")
 for i in "${!shards[@]}"; do
-  suites+=("end-to-end $((i + 1))/${#shards[@]}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$i tests/e2e/run.sh ${shards[$i]}")
+  # Each shard's module times, for the next run's dealing (tests/e2e/run.sh --shards).
+  suites+=("end-to-end $((i + 1))/${#shards[@]}|LUMATREL_E2E_TIMES=$logs/e2e-times-$i.txt LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$i tests/e2e/run.sh ${shards[$i]}")
 done
 suites+=(
   "static analysis|$low scripts/run-static-analysis.sh build"

@@ -9,14 +9,13 @@ cd "$(dirname "$0")/../.."
 # The tests that look at what the window shows, run again on its GPU path.
 presenting="test_desktop test_small_window test_replay_picture test_live_pipe test_session
   test_display_faults test_keys test_wayland.WaylandWindowTest test_strip"
-# The slowest modules (they build, install or package the program, or play sound for seconds),
-# dealt out first.
-slow="test_fresh_clone test_package test_install test_sound_server test_sound test_pace"
 # The modules that measure sound against a real sound server in real time: they run alone, after
 # the others, so that no suite beside them takes the cores their threads wait for.
 alone="test_sound_server"
 # --presenting: those tests. --alone: the modules run alone. --shards N: every other module, in N
-# lists of about equal time, one a line, for suites side by side (scripts/run-tests.sh).
+# lists of about equal time, one a line, for suites side by side (scripts/run-tests.sh): dealt by
+# the times of the last run's shards where build/test-logs has them, else by the committed table
+# (tests/e2e/module_times.txt).
 case "${1:-}" in
   --presenting)
     echo $presenting
@@ -25,16 +24,7 @@ case "${1:-}" in
     echo $alone
     exit 0 ;;
   --shards)
-    n=${2:-1}
-    declare -a lists
-    i=0
-    for m in $(printf '%s\n' $slow | grep -vxF -f <(printf '%s\n' $alone)) \
-      $(cd tests/e2e && ls test_*.py | sed 's/\.py$//' | grep -vxF -f <(printf '%s\n' $slow $alone)); do
-      lists[$((i % n))]+="$m "
-      i=$((i + 1))
-    done
-    for ((k = 0; k < n; ++k)); do echo "${lists[$k]:-}"; done
-    exit 0 ;;
+    exec python3 tests/e2e/deal_shards.py "${2:-1}" "$alone" build/test-logs/e2e-times-*.txt ;;
 esac
 
 # python3-xlib belongs to the system's python, which a version manager may shadow.
