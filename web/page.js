@@ -153,8 +153,8 @@ function fit() {
 }
 new ResizeObserver(fit).observe(screenBox);
 // A change of the device pixel ratio (a zoom, another display): refitted, and watched anew at
-// the new ratio, for the next change. Where no event comes (an emulated ratio), the next
-// picture shown notices it.
+// the new ratio, for the next change. Where no event comes (headless Chromium's emulated
+// ratio sends none), the next picture shown notices it.
 function watchRatio() {
   const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
   query.addEventListener?.('change', () => {

@@ -241,7 +241,9 @@ try {
   console.log('case: the device pixel ratio changed twice (1, 2, 1.5): the picture refitted each time');
   {
     const page = await openPage(browser, url, DESKTOP);
-    await startFile(page, small('S.VOC'));
+    // A picture that moves: the headless browser makes frames (where a ratio's change is seen)
+    // only when something is drawn.
+    await startFile(page, LONG);
     for (const ratio of [2, 1.5]) {
       await page.cdp.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 640, deviceScaleFactor: ratio, mobile: false });
       await until(page, (r) => devicePixelRatio === r, ratio);
