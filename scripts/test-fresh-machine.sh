@@ -53,12 +53,16 @@ root=$work/root
 runner=
 cleanup() {
   local status=$?
-  trap - EXIT INT TERM HUP
+  # Nothing interrupts the cleaning up.
+  trap '' INT TERM HUP
+  trap - EXIT
+  # unshare waits out SIGTERM and the namespace's first process, as any pid 1, ignores what it
+  # has no handler for: SIGKILL ends unshare, it kills that first process, and the kernel the rest.
   if [ -n "$runner" ]; then
-    kill -TERM "$runner" 2>/dev/null
+    kill -KILL "$runner" 2>/dev/null
     wait "$runner" 2>/dev/null
   fi
-  # The namespace's processes die with its first; the root is removed once none is left in it.
+  # The root is removed once no process is left in it.
   for _ in $(seq 100); do
     in_use=$(find /proc -maxdepth 2 -name root -lname "$root" 2>/dev/null | head -n 1)
     [ -z "$in_use" ] && break
