@@ -53,6 +53,7 @@ root=$work/root
 runner=
 cleanup() {
   local status=$?
+  set +e
   # Nothing interrupts the cleaning up.
   trap '' INT TERM HUP
   trap - EXIT
