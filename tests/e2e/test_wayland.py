@@ -269,3 +269,65 @@ class WaylandWithoutSeatTest(WaylandCase):
             return lines[:len(want)] == want or None
         if not processes.wait_until(shown, 5):
             self.fail_terminal(run, f"the terminal does not show the user's screen, then {CRASH!r}")
+
+
+POINTER_MARGIN = 100
+
+
+class WaylandScaledOutputTest(WaylandCase):
+    """weston --scale=2: an output of 1400x1000 units, 2800x2000 pixels. The window is drawn in
+    the output's pixels, at the largest whole scale that fits them, as on X at the same size:
+    3 windowed (1524 of the 2000 rows, with the strip) and full screen, not 1 blown up by 2."""
+
+    desktop = (2900, 2100)
+    UNITS, SCALE = (1400, 1000), 2
+
+    def setUp(self):
+        E2ECase.setUp(self)
+        self.data_file("sine.bin", sine.samples(4000, 25))
+        self.compositor = Weston(os.path.join(self.work, "weston"), self.x, *self.UNITS,
+                                 scale=self.SCALE)
+        self.addCleanup(self.compositor.stop)
+        self.compositor.start()
+
+    def picture_at(self, scale, at=None):
+        def found(image):
+            # Right of weston's pointer, parked at the output's left edge.
+            box = image.crop(POINTER_MARGIN, 0, image.width - POINTER_MARGIN,
+                             image.height).box_of(layout.LIGHT_GREY)
+            if box is None or box[2] - box[0] != 640 * scale:
+                return None, [f"no picture {640 * scale} pixels wide: light grey at {box}"]
+            picture = Picture(image, scale, box[0] + POINTER_MARGIN, box[1])
+            if at is not None and (picture.left, picture.top) != at:
+                return None, [f"the picture at {(picture.left, picture.top)}, not {at}"]
+            return picture, layout.probe_mismatches(picture)
+        return found
+
+    def wait_scaled(self, run, label, scale, at=None):
+        deadline = time.monotonic() + config.WAIT
+        while True:
+            image = self.compositor.screenshot(label)
+            picture, lines = self.picture_at(scale, at)(image)
+            if not lines:
+                return picture
+            if run.exit_code(timeout=0) is not None:
+                self.fail_terminal(run, f"the program ended ({label})")
+            if time.monotonic() >= deadline:
+                self.fail_picture(image, lines)
+            time.sleep(0.1)
+
+    def test_the_picture_in_the_outputs_pixels(self):
+        run = self.start_on_wayland()
+        self.wait_prompt(run)
+        self.enter_name(run, "sine.bin")
+        # weston's pointer in the corner the window leaves free, off its light grey.
+        self.compositor.point_away()
+        self.compositor.point_at(10, 1990)
+        windowed = self.wait_scaled(run, "windowed", 3)
+        self.compositor.keys("F11")
+        # Centred with the strip under it on the output's 2800x2000 pixels.
+        self.wait_scaled(run, "full-screen", 3, at=((2800 - 1920) // 2, (2000 - 1524) // 2))
+        self.compositor.keys("F11")
+        self.wait_scaled(run, "windowed-again", 3, at=(windowed.left, windowed.top))
+        self.compositor.keys("q")
+        self.assert_exit(run, 0)

@@ -105,6 +105,14 @@ bool SdlWindow::CreateWindow(Uint32 flags) {
   window_ = SDL_CreateWindow("Lumatrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w,
                              first.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | flags);
   if (window_ == nullptr) return false;
+  const int ratio = PixelsPerUnit();
+  if (ratio > 1) {
+    // A scaled Wayland output: the usable area is in the compositor's units, the picture's
+    // scale in the output's pixels.
+    const Area pixels = FirstWindowArea({0, 0, usable.w * ratio, usable.h * ratio}, {}, strip_rows);
+    SDL_SetWindowSize(window_, (pixels.w + ratio - 1) / ratio, (pixels.h + ratio - 1) / ratio);
+    return true;
+  }
   // The title bar and borders the window manager adds come out of the same usable area.
   const FrameExtents frame = X11FrameExtents(window_, kFrameWaitMs);
   if (frame.left != 0 || frame.right != 0 || frame.top != 0 || frame.bottom != 0) {
@@ -122,8 +130,10 @@ bool SdlWindow::CreateWindow(Uint32 flags) {
 // A window made for OpenGL with a texture on an accelerated renderer; on failure (or a CPU
 // rasteriser, unless forced) nothing is left open.
 bool SdlWindow::OpenTexturePath(bool forced) {
-  if (!CreateWindow(SDL_WINDOW_OPENGL)) return false;
-  if (texture_.Open(window_, forced)) return true;
+  // Drawn in the output's own pixels where it has more than one to a unit (a scaled Wayland
+  // output), where the window's surface would be in units and blown up by the compositor.
+  if (!CreateWindow(SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI)) return false;
+  if (texture_.Open(window_, forced || PixelsPerUnit() > 1)) return true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   return false;
@@ -156,7 +166,11 @@ bool SdlWindow::OpenHeld() {
   const char* forced = std::getenv("LUMATREL_PRESENT");
   const std::string_view want = forced != nullptr ? forced : "";
   path_ = PresentPath::kSurface;
-  if (want == "texture" || (want != "surface" && GpuDeviceVisible())) {
+  // On Wayland the window's surface is itself a texture that SDL's renderer draws: the texture
+  // path costs no more there, and a scaled output takes it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
+  if (want == "texture" || (want != "surface" && (GpuDeviceVisible() || wayland))) {
     if (OpenTexturePath(want == "texture")) path_ = PresentPath::kTexture;
   }
   if (window_ == nullptr && !CreateWindow(0)) {
@@ -177,15 +191,26 @@ bool SdlWindow::OpenHeld() {
   full_screen_.Attach(window_);
   has_frame_ = false;
   SDL_ShowWindow(window_);
+  KeepMinimumSize();  // again: on Wayland what was asked before the window showed is lost
   whole_due_ = true;
   Draw(nullptr);
   return true;
 }
 
-// No smaller than the picture at scale 1 with the strip, when shown, whole under it.
+// No smaller than the picture at scale 1 with the strip, when shown, whole under it (in the
+// window's units, where it draws in finer pixels).
 void SdlWindow::KeepMinimumSize() {
-  SDL_SetWindowMinimumSize(window_, kScreenWidth,
-                           MinimumWindowHeight(strip_ != nullptr ? kStripRows : 0));
+  const int ratio = path_ == PresentPath::kTexture ? PixelsPerUnit() : 1;
+  const int height = MinimumWindowHeight(strip_ != nullptr ? kStripRows : 0);
+  SDL_SetWindowMinimumSize(window_, (kScreenWidth + ratio - 1) / ratio,
+                           (height + ratio - 1) / ratio);
+}
+
+int SdlWindow::PixelsPerUnit() const {
+  int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+  return w > 0 && pixels_w > w ? pixels_w / w : 1;
 }
 
 void SdlWindow::Close() {
@@ -431,10 +456,12 @@ void SdlWindow::TakePointer(int x, int y, bool drag) {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const PictureFit fit = Fit(w, h);
+  // The pointer comes in the window's units; the texture is drawn in its pixels.
+  const int ratio = path_ == PresentPath::kTexture ? PixelsPerUnit() : 1;
+  const PictureFit fit = Fit(w * ratio, h * ratio);
   if (fit.strip_rows == 0 || fit.scale == 0) return;
-  const double sx = (x - fit.left + 0.5) / fit.scale;
-  const double sy = (y - fit.strip_top + 0.5) / fit.scale;
+  const double sx = (x * ratio - fit.left + 0.5) / fit.scale;
+  const double sy = (y * ratio - fit.strip_top + 0.5) / fit.scale;
   if (!drag && (sx < 0 || sx >= kStripWidth || sy < 0 || sy >= kStripRows)) return;
   if (!drag) {
     dragging_ = true;

@@ -117,6 +117,7 @@ class SdlWindow {
   bool OpenTexturePath(bool forced);
   bool CreateWindow(Uint32 flags);
   void KeepMinimumSize();
+  int PixelsPerUnit() const;  // the window's pixels to one of its units (2 on a scaled output)
   // Shows shown_: the given changed rows, or the whole window when whole_due_ or changed is null.
   void Draw(const ChangedRows* changed);
   void DrawSurface(const ChangedRows* changed);

@@ -26,12 +26,15 @@ focus-animation=none
 
 
 class Weston:
-    def __init__(self, workdir, xserver=None, width=1500, height=1100):
-        """xserver: nested in its X display (input from it); None: the headless backend."""
+    def __init__(self, workdir, xserver=None, width=1500, height=1100, scale=1):
+        """xserver: nested in its X display (input from it); None: the headless backend.
+        width and height: the output's, in the compositor's units; scale: its pixels to a unit
+        (the output window is width * scale pixels wide)."""
         self.dir = pathlib.Path(workdir)
         self.x = xserver
         self.width = width
         self.height = height
+        self.scale = scale
         self.proc = None
         self.output = None  # the X window of the nested output
         self.socket = self.dir / "wayland-e2e"
@@ -46,7 +49,8 @@ class Weston:
             env["DISPLAY"] = self.x.display
         self.proc = processes.start(
             ["weston", f"--backend={backend}", f"--socket={self.socket.name}", "--use-pixman",
-             f"--width={self.width}", f"--height={self.height}", "--idle-time=0",
+             f"--width={self.width}", f"--height={self.height}", f"--scale={self.scale}",
+             "--idle-time=0",
              f"--config={self.dir / 'weston.ini'}", f"--log={self.dir / 'weston.log'}"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
