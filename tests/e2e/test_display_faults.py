@@ -6,7 +6,7 @@ import os
 import signal
 import time
 
-from harness import sine, window
+from harness import config, processes, sine, window
 from harness.case import E2ECase
 
 LOST = "lumatrel: lost the display ("
@@ -33,11 +33,14 @@ class BreakWhileTheDisplayHangs(DisplayCase):
     def test_ctrl_c_with_the_x_server_stopped(self):
         for case in ("running", "paused"):
             with self.subTest(case):
-                run, _ = self.running()
+                run, wid = self.running()
                 self.addCleanup(run.end)
                 if case == "paused":
                     run.pane.type("p")
-                    time.sleep(0.3)
+                    # The pause has begun: the title says so.
+                    self.assertTrue(processes.wait_until(
+                        lambda: window.title(self.x, wid).endswith(" - paused"), config.WAIT),
+                        f"no pause told: {window.title(self.x, wid)!r}")
                 server = self.x._server.pid
                 os.kill(server, signal.SIGSTOP)
                 try:

@@ -260,13 +260,16 @@ class DropTest(StripCase):
         pid = run.pid()
 
         # A name the prompt cannot take: refused, the run goes on with its file.
+        shown = self.strip_of(wid, "before the drop").text_pixels(*strip.HINT)
         long_dir = os.path.join(self.work, "d" * 130)
         os.mkdir(long_dir)
         long_name = os.path.join(long_dir, "x.bin")
         with open(long_name, "wb") as f:
             f.write(b"\x80" * 1000)
         self.assertTrue(strip.drop_file(self.x, wid, long_name), "the window took no drop")
-        time.sleep(0.5)
+        # Refused: a note in place of the keys.
+        self.strip_of(wid, "the long name refused", lambda s: [] if
+                      s.text_pixels(*strip.HINT) != shown else ["no note"])
         self.assertIsNotNone(self.position(pid, "first.bin"), "first.bin is no longer open")
         self.assertEqual(run.pid(), pid)
 
