@@ -19,6 +19,21 @@ def state(pid):
     return fields[0] if fields else "Z"
 
 
+def sleeps_holding(pid, path):
+    """Whether the process has `path` open and sleeps (waits for it, or for anything)."""
+    try:
+        fds = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return False
+    for fd in fds:
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") == path:
+                return state(pid) == "S"
+        except OSError:
+            continue
+    return False
+
+
 def parent(pid):
     """The parent's process id."""
     fields = _stat_fields(pid)

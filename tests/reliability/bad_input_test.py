@@ -51,7 +51,8 @@ class Fifo(unittest.TestCase):
             state = os.path.join(out, "state.json")
             p = support.Started([support.REPLAY, "--line", fifo, "--key", "3:q", "--state", state])
             self.addCleanup(p.end)
-            time.sleep(0.5)
+            # The program has opened the FIFO and waits for a writer.
+            support.wait_until(lambda: support.procfs.sleeps_holding(p.pid, fifo), 10)
             self.assertTrue(p.running(), "ended with no writer")
             cpu = p.cpu_seconds()
             time.sleep(1.0)
@@ -77,7 +78,7 @@ class Fifo(unittest.TestCase):
                 os.mkfifo(fifo)
                 p = support.Started([support.REPLAY, "--line", fifo], cwd=d)
                 self.addCleanup(p.end)
-                time.sleep(0.3)
+                support.wait_until(lambda: support.procfs.sleeps_holding(p.pid, fifo), 10)
                 self.assertTrue(p.running())
                 p.signal(sig)
                 r = p.wait(10)

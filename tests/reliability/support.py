@@ -44,6 +44,16 @@ def _default_signals():
         signal.signal(sig, signal.SIG_DFL)
 
 
+def wait_until(condition, timeout, step=0.02):
+    """condition() until it returns something true, or None after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value or None
+        time.sleep(step)
+
+
 class Started:
     """A program running in the background, its output going to files."""
 
