@@ -6,7 +6,8 @@
 //     quiet: the processor time of all the browser's processes (from /proc) while the page
 //     waits at the prompt, plays the demo recording (Try the demo) at 8000 samples/s, is paused,
 //     and plays in a hidden tab, as percent of one core, beside the goals; SUMMARY gets the
-//     figures as "name value" lines. BENCH_DETAIL=1 shows each kind of process.
+//     figures as "name value" lines. BENCH_DETAIL=1 shows each kind of process;
+//     BENCH_VIEWPORT=WxHxR another window (1280x800x1 unless told).
 import { appendFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
@@ -93,7 +94,10 @@ const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch(profile);
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
+  // BENCH_VIEWPORT=WxHxR: another window, a touch screen's where R > 1 (a phone: 360x740x3,
+  // its key pads shown).
+  const [w, h, r] = (process.env.BENCH_VIEWPORT || '1280x800x1').split('x').map(Number);
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: r || 1, isMobile: r > 1, hasTouch: r > 1 });
   if (cpuMode) {
     const seconds = Number(argv[1] || 8);
     const summary = argv[2];

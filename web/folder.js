@@ -29,10 +29,10 @@ export class Folder {
     for (const [name, data] of this.files) write(name, data);
   }
 
-  put(name, data) {
+  put(name, data, show = true) {
     this.files.set(name, data);
     this.program.writeFile(name, data);
-    this.show();
+    if (show) this.show();
   }
 
   async add(fileList, typeFirst) {
@@ -45,7 +45,8 @@ export class Folder {
       }
       // A folder or an unreadable file among them: the others still come.
       try {
-        this.put(file.name, new Uint8Array(await file.arrayBuffer()));
+        // The list is made once for them all (a drop of hundreds).
+        this.put(file.name, new Uint8Array(await file.arrayBuffer()), false);
         added.push(file.name);
       } catch {
         this.say(`${file.name} could not be read`);
@@ -58,6 +59,7 @@ export class Folder {
         `${PROMPT_LIMIT} bytes; rename the file to open it`);
     }
     if (added.length === 0) return;
+    this.show();
     if (typeFirst && this.program.atPrompt()) this.program.typeName(added[0]);
   }
 
