@@ -5,16 +5,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kCompanion = "lumatrel-render";
 
+// Plain string work, no std::filesystem: it would bring the C++ library's locales into a program
+// that is measured by its memory at the prompt.
 std::string RunningProgram() {
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : self.string();
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// folder + "/" + relative, each leading "../" of relative taking a component off the folder.
+std::string Beneath(std::string folder, std::string_view relative) {
+  while (relative.starts_with("../")) {
+    relative.remove_prefix(3);
+    if (folder != "/") folder = FolderOf(folder);
+  }
+  if (relative.empty()) return folder;
+  return folder == "/" ? "/" + std::string(relative) : folder + "/" + std::string(relative);
 }
 
 }  // namespace
@@ -22,10 +39,10 @@ std::string RunningProgram() {
 std::vector<std::string> RenderCompanionPlaces(const std::string& self) {
   std::vector<std::string> places;
   if (!self.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(self).parent_path();
-    places.push_back((folder / kCompanion).string());
+    const std::string folder = FolderOf(self);
+    places.push_back(Beneath(folder, kCompanion));
     // An install moved or staged elsewhere (DESTDIR) keeps bin/ and libexec/ side by side.
-    places.push_back((folder / LUMATREL_LIBEXEC_FROM_BIN / kCompanion).lexically_normal().string());
+    places.push_back(Beneath(folder, std::string(LUMATREL_LIBEXEC_FROM_BIN) + "/" + kCompanion));
   }
   const std::string configured = std::string(LUMATREL_LIBEXEC_DIR) + "/" + kCompanion;
   if (places.empty() || places.back() != configured) places.push_back(configured);
