@@ -249,6 +249,14 @@ try {
       await until(page, (r) => devicePixelRatio === r, ratio);
       await checkScale(page, `at ${ratio}x`);
     }
+    const bar = await page.evaluate(() => {
+      const r = document.getElementById('seek').getBoundingClientRect();
+      return { x: r.left + r.width * 0.8, y: r.top + r.height / 2 };
+    });
+    await page.mouse.click(bar.x, bar.y);
+    await until(page, () => / \((7[6-9]|8[0-4])%\)/.test(document.querySelector('#status-strip span').textContent)).catch(() => {});
+    check('a mouse click at 80% of the bar seeks there', / \((7[6-9]|8[0-4])%\)/.test(await stripText(page)), await stripText(page));
+    check('and the keys stay with the program', (await keysTo(page)) === 'Keys go to the program', await keysTo(page));
     await page.close();
   }
 
