@@ -57,6 +57,9 @@ class FilePaceTest(PaceCase):
     def title_at(self, pace):
         return f"Lumatrel - voice.voc - {pace} (Ctrl+F11/F12)"
 
+    def paused_title_at(self, pace):
+        return self.title_at(pace) + " - paused"
+
     def test_plays_at_8000_samples_a_second_and_the_keys_step_the_pace(self):
         self.wait_title(self.wid, self.title_at("8000 samples/s"), "at the start")
         rate = self.rate(self.pid, self.path)
@@ -87,13 +90,13 @@ class FilePaceTest(PaceCase):
 
         # During a pause the pace changes and nothing else: the picture stays still.
         window.press(self.x, self.wid, "ctrl+F12", "ctrl+F12", "ctrl+F12", "p")
-        self.wait_title(self.wid, self.title_at("8000 samples/s"), "back at 8000")
+        self.wait_title(self.wid, self.paused_title_at("8000 samples/s"), "back at 8000")
         paused = self.wait_picture(
             self.wid, "paused", lambda p: [] if len(layout.glyphs(layout.status_rows(p)["speed"]))
             == 1 else ["the speed does not show 0"])
         at = file_position(self.pid, self.path)
         window.press(self.x, self.wid, "ctrl+F12")
-        self.wait_title(self.wid, self.title_at("16000 samples/s"), "Ctrl+F12 in the pause")
+        self.wait_title(self.wid, self.paused_title_at("16000 samples/s"), "Ctrl+F12 in the pause")
         time.sleep(0.5)
         still = self.shot(self.wid, "still-paused")
         # The picture, that is: the strip shows the new pace.
