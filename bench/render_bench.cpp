@@ -1,6 +1,7 @@
-// The render's speed: a minute of the voice recording at 8000 samples/s rendered to H.264 and
-// AAC at 60 fps and 1280x960 (lumatrel --render OUT.mp4 --seconds 60 FILE), in real seconds.
-// The target: at most 10 s, six times real time or better.
+// The render's speed: a minute of the voice recording at 8000 samples/s rendered at 60 fps and
+// 1280x960 into each container (lumatrel --render OUT.mp4 --seconds 60 FILE: H.264 and AAC, the
+// same in .mov, VP9 and Opus in .webm, FFV1 and FLAC in .mkv), in real seconds. The targets:
+// .mp4 and .mkv at most 10 s, six times real time or better.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,14 +16,14 @@
 
 namespace {
 
-void BM_RenderMinute(benchmark::State& state) {
+void BM_RenderMinute(benchmark::State& state, const char* ending) {
   char dir[] = "/tmp/lumatrel-render-bench.XXXXXX";
   if (!mkdtemp(dir)) {
     state.SkipWithError("no temporary folder");
     return;
   }
   platform::RenderSettings settings;
-  settings.out = std::string(dir) + "/minute.mp4";
+  settings.out = std::string(dir) + "/minute" + ending;
   settings.seconds = 60;
   settings.file = bench::RecordingPath();
   int status = 0;
@@ -36,7 +37,22 @@ void BM_RenderMinute(benchmark::State& state) {
   rmdir(dir);
   state.counters["frames"] = 60.0 * settings.fps;
 }
-BENCHMARK(BM_RenderMinute)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderMinute, mp4, ".mp4")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderMinute, mov, ".mov")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderMinute, webm, ".webm")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RenderMinute, mkv, ".mkv")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

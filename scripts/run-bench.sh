@@ -131,17 +131,24 @@ else
     /usr/bin/python3 bench/real_host_bench.py --desktops "$build" "$recording" "$summary"
 fi
 
-# The render to a video file: a minute of the recording, H.264 and AAC, 60 fps, 1280x960; the
-# median of three renders (BENCH_RENDER_RUNS), each in real seconds.
+# The render to a video file: a minute of the recording into each container, 60 fps, 1280x960;
+# the median of three renders (BENCH_RENDER_RUNS) each, in real seconds.
 echo
 if [ -x "$build/lumatrel_render_bench" ]; then
-  echo "== render: a minute of the recording to H.264/AAC, 60 fps, 1280x960 ($(nproc) cores)"
+  echo "== render: a minute of the recording into each container, 60 fps, 1280x960 ($(nproc) cores)"
   "$build/lumatrel_render_bench" --recording="$recording" \
     --benchmark_repetitions="${BENCH_RENDER_RUNS:-3}" --benchmark_format=csv 2>/dev/null |
     awk -F, -v out="$summary" '
-      $1 ~ /^"BM_RenderMinute/ && $1 !~ /_(mean|median|stddev|cv)"$/ { printf "  one render: %.2f s\n", $3 }
-      $1 ~ /_median"$/ { printf "  median: %.2f s, %.1fx real time\n", $3, 60 / $3
-        printf "render_minute_seconds %.3f\n", $3 >> out }'
+      $1 ~ /^"BM_RenderMinute/ {
+        name = $1; gsub(/"/, "", name); sub(/^BM_RenderMinute\//, "", name)
+        split(name, part, "/"); ending = part[1]; sub(/_(mean|median|stddev|cv)$/, "", ending)
+      }
+      $1 ~ /^"BM_RenderMinute/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
+        printf "  .%-5s one render: %.2f s\n", ending, $3 }
+      $1 ~ /^"BM_RenderMinute/ && $1 ~ /_median"$/ {
+        printf "  .%-5s median: %.2f s, %.1fx real time\n", ending, $3, 60 / $3
+        key = ending == "mp4" ? "render_minute_seconds" : "render_minute_seconds_" ending
+        printf "%s %.3f\n", key, $3 >> out }'
 else
   echo "== render: skipped (built without FFmpeg's libraries)"
 fi
@@ -204,6 +211,9 @@ verdict "live 1 MB/s pipe (1 kB a ms), CPU" "$(value live_1m_pipe_cpu_percent)" 
 dump=$(value live_dump_samples_per_s)
 verdict "a dump's pace, off 8000 by" "${dump:+$(awk -v d="$dump" 'BEGIN {print (d > 8000 ? d - 8000 : 8000 - d) / 80}')}" "<" 10 "%"
 verdict "render of a minute (60 fps, 1280x960)" "$(value render_minute_seconds)" "<" 10 "s"
+verdict "render of a minute to .mkv (lossless)" "$(value render_minute_seconds_mkv)" "<" 10 "s"
+printf '  %-44s %s s (.mov), %s s (.webm), no target\n' "render of a minute, the others" \
+  "$(value render_minute_seconds_mov)" "$(value render_minute_seconds_webm)"
 verdict "web page at the prompt, CPU (all processes)" "$(value web_prompt_cpu_percent)" "<" 1 "%"
 verdict "web page playing at 8000 samples/s, CPU" "$(value web_playing_cpu_percent)" "<" 10 "%"
 verdict "web page paused, CPU" "$(value web_paused_cpu_percent)" "<" 1 "%"

@@ -198,7 +198,9 @@ bool VideoWriter::Codecs::OpenVideo(std::string* why) {
     summary = "VP9 yuv420p crf 20";
   } else if (name == "ffv1") {
     av_dict_set(&options, "level", "3", 0);
-    av_dict_set(&options, "slices", "4", 0);
+    // Slices are coded on threads of their own: 4 kept a minute of 1280x960 at 4.3-4.8x real
+    // time, 12 at 9x (15 cores; more gained nothing), for a tenth more bytes.
+    av_dict_set(&options, "slices", "12", 0);
   }
   int error = avcodec_open2(video, codec, &options);
   av_dict_free(&options);
