@@ -23,6 +23,11 @@ class Pacer {
   static constexpr int64_t kCheckEveryNs = 8'000'000;
 
   Pace pace() const { return pace_; }
+  // How far the loop may fall behind from now on (a host that sleeps longer for a while).
+  void SetMostBehind(int64_t ns) { most_behind_ns_ = ns; }
+  // When the pass just started was due: the loop's own time, however late it runs. Not at
+  // full pace.
+  int64_t CurrentDueNs() const { return DueNs(passes_); }
   // A new pace from now on; the pass after the current one is due at `now`.
   void SetPace(Pace pace, int64_t now);
 

@@ -201,6 +201,13 @@ void RealHost::Delay(unsigned ms) {
   // A sweep end: the picture holds a whole sweep, the best moment for a frame that is due.
   PresentIfDue(now, 0);
   int64_t deadline = now + static_cast<int64_t>(ms) * kMs;
+  if (ms > 0 && unseen_ && Unseen(sound_.Clocks(now))) {
+    // Nobody sees the wait: it is kept in the schedule (from when the loop's time says the
+    // sweep ended), and slept with the next burst's sleep.
+    pace_.pacer().Restart(pace_.pacer().CurrentDueNs() + static_cast<int64_t>(ms) * kMs);
+    frames_.SweepStarts(now);
+    return;
+  }
   if (ms == 0) {
     if (now >= next_pump_ns_) LookForEvents();
     frames_.SweepStarts(now);

@@ -108,7 +108,12 @@ class RealHost final : public Host {
 
   // The pace (real_host_pace.cpp).
   void KeepPace();
-  void SleepUntil(int64_t deadline);
+  void SleepUntil(int64_t deadline, bool unseen = false);
+  // A window nobody sees, with no sound to keep in step: the loop wakes a tenth of a second
+  // apart and runs the passes due by then; a sweep end's wait is kept in the schedule, not
+  // slept. Shown at once when seen again.
+  bool Unseen(bool sound_clocks) const;
+  void UnseenPace(bool unseen);
 
   // The wait for data and the live source's pace (real_host_data_wait.cpp).
   bool MayShowDuringDataWait() const;
@@ -145,6 +150,8 @@ class RealHost final : public Host {
   HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
                        [this](HostKey key) { OnStripKey(key); }};
 
+  bool unseen_ = false;           // the loop runs in the unseen window's bursts
+  int64_t unseen_wake_ns_ = 0;    // the last burst's start
   int64_t passes_ = 0;            // passes started
   int live_fd_ = -1;              // the stream last refilled...
   int64_t refill_got_ = 0;        // ...with this many bytes...

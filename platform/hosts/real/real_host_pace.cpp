@@ -1,4 +1,6 @@
 // The real host keeping the pace: the sleeps between passes, with the window answering.
+#include <algorithm>
+
 #include "platform/console/keyboard_buffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/real_host.h"
@@ -9,7 +11,23 @@ namespace {
 // A pace's sleep ends at the display's next frame slot instead where that falls at most this
 // much later (well within the lag the host's schedule catches up, 40 ms).
 constexpr int64_t kFrameAlignNs = 15 * kMs;
+// An unseen window's loop wakes this far apart at most, and may fall that much behind (beyond
+// the usual lag the schedule catches up).
+constexpr int64_t kUnseenStepNs = 100 * kMs;
+constexpr int64_t kSeenMostBehindNs = 40 * kMs;
 }  // namespace
+
+bool RealHost::Unseen(bool sound_clocks) const {
+  return loop_started_ && window_.IsOpen() && !sound_clocks && !pace_.following() &&
+         pace_.playing() != kFullPace && !window_.Seen();
+}
+
+void RealHost::UnseenPace(bool unseen) {
+  if (unseen == unseen_) return;
+  unseen_ = unseen;
+  pace_.pacer().SetMostBehind(unseen ? kUnseenStepNs + kSeenMostBehindNs : kSeenMostBehindNs);
+  unseen_wake_ns_ = NowNs();
+}
 
 void RealHost::PassStarts() {
   ++passes_;
@@ -32,16 +50,21 @@ void RealHost::KeepPace() {
   // Woken at a frame slot, the loop runs the passes due by then and shows them: it wakes once a
   // frame, not once a look of the schedule (half the wake-ups at 8000 samples/s), and the pace
   // stays exact. Not while the sound or a live source sets the time.
-  if (window_.IsOpen() && !sound_clocks && !pace_.following()) {
+  const bool unseen = Unseen(sound_clocks);
+  UnseenPace(unseen);
+  if (unseen) {
+    deadline = std::max(deadline, unseen_wake_ns_ + kUnseenStepNs);
+  } else if (window_.IsOpen() && !sound_clocks && !pace_.following()) {
     const int64_t slot = frames_.SlotAtOrAfter(deadline);
     if (slot - deadline <= kFrameAlignNs) deadline = slot;
   }
-  SleepUntil(deadline);
+  SleepUntil(deadline, unseen);
+  if (unseen) unseen_wake_ns_ = NowNs();
 }
 
 // Sleeps with the window answering: one wait until the deadline or the first event; a key that
 // arrives ends the sleep, so no key waits for the pace, and so does a new pace.
-void RealHost::SleepUntil(int64_t deadline) {
+void RealHost::SleepUntil(int64_t deadline, bool unseen) {
   const int keys_before = KeystrokesWaiting();
   const Pace pace_before = pace_.pacer().pace();
   for (;;) {
@@ -49,6 +72,11 @@ void RealHost::SleepUntil(int64_t deadline) {
     WaitForAny(deadline, -1, SweepSlack());
     Tick(NowNs());
     if (KeystrokesWaiting() > keys_before || pace_.pacer().pace() != pace_before) return;
+    if (unseen && window_.Seen()) {
+      // Seen again: the picture as it stands now, and the loop back at its usual pace.
+      if (ScreenChanged) Present(NowNs());
+      return;
+    }
   }
 }
 
