@@ -49,6 +49,26 @@ std::string HostKeysHelp() {
   return lines;
 }
 
+// --listen: the source is the program's standard input, recorded at the pace.
+std::optional<UsageError> SettleListen(const RenderOptions& render, CommandLine& options) {
+  if (!options.listen) return std::nullopt;
+  if (options.file) {
+    return Usage("--listen reads the sound server, not FILE '" + *options.file + "'");
+  }
+  if (options.pace == platform::kFullPace) {
+    return Usage("--listen records at a pace in samples per second, not 'full'");
+  }
+  if (options.pace && *options.pace > kHighestListenRate) {
+    return Usage("--listen records at most " + std::to_string(kHighestListenRate) +
+                 " samples per second");
+  }
+  if (render.out && !render.seconds) {
+    return Usage("--render with --listen needs --seconds (a source never ends)");
+  }
+  options.file = "";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args) {
@@ -77,6 +97,15 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
       const auto pace = platform::ParsePace(value);
       if (!pace) return BadPace(value);
       options.pace = *pace;
+    } else if (!options_ended && (arg == "--listen" || arg.starts_with("--listen="))) {
+      if (arg != "--listen") {
+        options.listen = std::string(arg.substr(9));
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        options.listen = std::string(args[++i]);
+      } else {
+        options.listen = "mic";
+      }
+      if (options.listen->empty()) options.listen = "mic";
     } else if (!options_ended && arg == "--sound") {
       options.sound = true;
     } else if (!options_ended && arg == "--hold-report") {
@@ -95,6 +124,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
       options.file = std::string(arg);
     }
   }
+  if (auto error = SettleListen(render, options)) return *error;
   if (auto error = SettleRender(render, options)) return *error;
   return options;
 }
@@ -116,7 +146,9 @@ bool HoldReportGiven(int argc, const char* const* argv) {
 
 std::string HelpText() {
   return R"(Usage: lumatrel [--pace N|full] [--sound] [--hold-report] [--] [FILE]
+       lumatrel --listen [mic|playing|SOURCE] [--pace N] [--sound] [--hold-report]
        lumatrel --render OUT [--pace N] [--fps F] [--scale S] [--keys SCRIPT] [--seconds T] FILE
+       lumatrel --render OUT --listen [mic|playing|SOURCE] --seconds T [--pace N] [...]
        lumatrel --help | --version
 
 Shows the bytes of FILE, every byte a sample 0..255, as an oscilloscope picture in a window: a
@@ -128,6 +160,11 @@ input. )" +
 Options:
   --pace N|full  start at N samples a second, or at full speed (no limit)
   --sound        sound on from the start
+  --listen [mic|playing|SOURCE]
+                 instead of FILE, what the sound server hears, live: its default input (mic,
+                 the default), what the desktop plays (playing: the default output's monitor),
+                 or a source by its name (pactl list short sources); recorded 8-bit mono at the
+                 pace (8000 samples a second, or --pace N) and read as standard input is
   --hold-report  after a failure, keep its report on the terminal until a key (the desktop
                  entry's: its terminal window closes when the program ends)
   --help         show this help and exit

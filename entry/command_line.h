@@ -27,6 +27,8 @@ struct CommandLine {
   bool hold_report = false;            // --hold-report: a failure's report waits for a key
   Request request = Request::kRun;     // the first of --help and --version given
   std::optional<std::string> file;     // FILE, typed at the prompt ("": the empty name)
+  // --listen [mic|playing|SOURCE]: the sound server's source as standard input (file "").
+  std::optional<std::string> listen;
   // --render OUT: the program on the render host, into a video file, instead of the window.
   std::optional<platform::RenderSettings> render;
 };
@@ -36,6 +38,8 @@ struct UsageError {
 };
 
 inline constexpr int kUsageExitCode = 64;  // EX_USAGE
+// The fastest a sound server records at (PulseAudio's and PipeWire's limit).
+inline constexpr platform::Pace kHighestListenRate = 384'000;
 
 // A usage error's line: "lumatrel: WHAT; see 'lumatrel --help'".
 UsageError Usage(const std::string& what);

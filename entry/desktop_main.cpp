@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "entry/closing_line.h"
 #include "entry/command_line.h"
+#include "entry/listening.h"
 #include "entry/render_companion.h"
 #include "entry/report_hold.h"
 #include "platform/hosts/real/real_host.h"
@@ -51,12 +52,21 @@ int main(int argc, char** argv) {
   // companion program that links the video libraries.
   if (options.render) return RunRenderCompanion(argv);
 
+  // --listen: standard input is the sound server's source from now on.
+  std::unique_ptr<platform::SoundCapture> capture;
+  if (auto line = StartListening(options, &capture)) {
+    std::fprintf(stderr, "%s\n", line->c_str());
+    return 1;
+  }
+
   // On the heap: the host holds the text view and the window's buffers, far more than a small
   // stack limit (ulimit -s 256) leaves for main's frame.
   auto owned = std::make_unique<platform::RealHost>();
   platform::RealHost& host = *owned;
-  host.SetStartingPace(options.pace);
+  // A source listened to is followed at its own pace; --pace is the rate it is recorded at.
+  host.SetStartingPace(capture ? std::nullopt : options.pace);
   host.SetSound(options.sound);
+  if (capture) host.ListenTo(capture.get());
   if (!host.Start()) {
     // Keys come only from a terminal; without one the program would wait for ever.
     std::fprintf(stderr, "lumatrel: no controlling terminal (%s); run it from a terminal\n",

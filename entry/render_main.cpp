@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "entry/closing_line.h"
 #include "entry/command_line.h"
+#include "entry/listening.h"
 #include "platform/hosts/render/render_run.h"
 #include "platform/standard_descriptors.h"
 
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
   if (!options.render) {
     std::fprintf(stderr, "lumatrel-render: started by 'lumatrel --render OUT FILE'; run that\n");
     return kUsageExitCode;
+  }
+  // --listen: standard input is the sound server's source, rendered as it comes.
+  std::unique_ptr<platform::SoundCapture> capture;
+  if (auto line = StartListening(options, &capture)) {
+    std::fprintf(stderr, "%s\n", line->c_str());
+    return 1;
   }
   return ClosingLine(platform::RenderProgram(*options.render, LumatrelMain));
 }

@@ -20,6 +20,8 @@ build_pkgs=(
   libpng-dev
   libtermkey-dev
   libncurses-dev
+  # --listen: the sound server's sources (PulseAudio's client library, PipeWire's pulse layer)
+  libpulse-dev
   hershey-fonts-data
   # espeak-ng and sox speak the demo recording build/VOICE.VOC
   espeak-ng sox

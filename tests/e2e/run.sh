@@ -11,7 +11,7 @@ presenting="test_desktop test_small_window test_replay_picture test_live_pipe te
   test_display_faults test_keys test_wayland.WaylandWindowTest test_strip"
 # The modules that measure sound against a real sound server in real time: they run alone, after
 # the others, so that no suite beside them takes the cores their threads wait for.
-alone="test_sound_server"
+alone="test_sound_server test_listen"
 # --presenting: those tests. --alone: the modules run alone. --shards N: every other module, in N
 # lists of about equal time, one a line, for suites side by side (scripts/run-tests.sh): dealt by
 # the times of the last run's shards where build/test-logs has them, else by the committed table

@@ -180,3 +180,55 @@ TEST(CommandLine, RenderUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ListenTakesAnOptionalSourceAndMakesTheFileEmpty) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string listen;
+    bool sound = false;
+  };
+  const Case cases[] = {
+      {{"--listen"}, "mic"},
+      {{"--listen", "--sound"}, "mic", true},
+      {{"--listen", "playing"}, "playing"},
+      {{"--listen=alsa_input.usb-mic"}, "alsa_input.usb-mic"},
+      {{"--listen="}, "mic"},
+      {{"--sound", "--listen", "sink.monitor", "--pace", "44100"}, "sink.monitor", true},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const CommandLine& options = std::get<CommandLine>(parsed);
+    EXPECT_EQ(options.listen, c.listen);
+    EXPECT_EQ(options.file, "") << "standard input is what is listened to";
+    EXPECT_EQ(options.sound, c.sound);
+  }
+  const auto render = Parse({"--render", "a.mkv", "--listen", "--seconds", "10"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(render)) << std::get<UsageError>(render).message;
+  EXPECT_EQ(std::get<CommandLine>(render).render->file, "");
+}
+
+TEST(CommandLine, ListenUsageErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--listen", "mic", "a.voc"}, "not FILE 'a.voc'"},
+      {{"a.voc", "--listen"}, "not FILE 'a.voc'"},
+      {{"--listen", "--pace", "full"}, "not 'full'"},
+      {{"--listen", "--pace", "384001"}, "at most 384000"},
+      {{"--render", "a.mkv", "--listen"}, "needs --seconds"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.named;
+    const std::string& message = std::get<UsageError>(parsed).message;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+  }
+}
+
+}  // namespace

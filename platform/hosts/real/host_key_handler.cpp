@@ -26,7 +26,7 @@ void HostKeyHandler::Act(HostKey key) {
       title_changed_();
       break;
     case HostKey::kSound:
-      sound_.Toggle(pace_);
+      if (sound_.on() || !refuse_sound_ || !refuse_sound_()) sound_.Toggle(pace_);
       title_changed_();
       break;
     case HostKey::kStrip:

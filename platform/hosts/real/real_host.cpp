@@ -148,6 +148,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) LookForEvents();
   LookAtSound();
+  LookAtListening();
   // A key just handled shows at once rather than at the next frame's slot.
   if (key_arrived_ && CharactersWaiting() == 0) {
     key_arrived_ = false;
@@ -258,7 +259,7 @@ void RealHost::ShowTitle() {
   if (!window_.IsOpen()) return;
   // What the title says, the strip says too (the pace, the sound, a wait for data).
   strip_.Refresh(HostFacts(), NowNs(), true);
-  if (auto title = title_.Update(pace_, sound_.note())) window_.SetTitle(title->c_str());
+  if (auto title = title_.Update(pace_, SoundNote())) window_.SetTitle(title->c_str());
 }
 
 }  // namespace platform

@@ -29,6 +29,7 @@
 #include "platform/hosts/real/text_view.h"
 #include "platform/hosts/real/window_connection.h"
 #include "platform/keyboard/keystroke.h"
+#include "platform/sources/listen_source.h"
 
 namespace platform {
 
@@ -47,6 +48,9 @@ class RealHost final : public Host {
   void SetStartingPace(std::optional<Pace> pace) { pace_.SetStarting(pace); }
   // Sound on from the start.
   void SetSound(bool on) { sound_.SetRequested(on); }
+  // Standard input is a source of the sound server (--listen): the title and the strip name it
+  // and tell its notes; sound is refused where it would play back into it. Before Start.
+  void ListenTo(const ListenStatus* status) { listen_ = status; }
   // Takes over the terminal; false when the process has no controlling terminal.
   bool Start();
   // Window closed, terminal restored.
@@ -96,6 +100,11 @@ class RealHost final : public Host {
   // The program's pause, begun (at its wait for a key in the window) or ended.
   void SetPaused(bool paused);
   void LookAtSound();  // what the sound device did meanwhile; the title says it
+
+  // Listening (real_host_listen.cpp): the source's news into the title; the sound's note.
+  void LookAtListening();
+  bool RefusesSound();
+  std::string_view SoundNote() const;
 
   // The waits (real_host_wait.cpp). Blocks once until the first of: an event of the window, a
   // key, data on data_fd (-1: none), a signal, deadline_ns, the frame due (frame_slack_ns after
@@ -147,8 +156,15 @@ class RealHost final : public Host {
   PaceControl pace_{40 * kMs};
   SoundFeed sound_;
   HostTitle title_;
-  HostKeyHandler keys_{window_, pace_, sound_, [this] { ShowTitle(); },
-                       [this](HostKey key) { OnStripKey(key); }};
+  HostKeyHandler keys_{window_,
+                       pace_,
+                       sound_,
+                       [this] { ShowTitle(); },
+                       [this](HostKey key) { OnStripKey(key); },
+                       [this] { return RefusesSound(); }};
+  const ListenStatus* listen_ = nullptr;
+  uint32_t listen_seen_ = 0;    // the source's changes last shown
+  bool sound_refused_ = false;  // F12 was refused: the title says why
 
   bool unseen_ = false;           // the loop runs in the unseen window's bursts
   int64_t unseen_wake_ns_ = 0;    // the last burst's start

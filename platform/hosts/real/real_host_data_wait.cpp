@@ -6,12 +6,12 @@
 
 #include "platform/console/crt.h"
 #include "platform/console/keyboard_buffer.h"
-#include "platform/sources/source_probe.h"
 #include "platform/graph/framebuffer.h"
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/real_host.h"
 #include "platform/hosts/real/terminal.h"
+#include "platform/sources/source_probe.h"
 
 namespace platform {
 

@@ -81,9 +81,11 @@ void RealHost::SleepUntil(int64_t deadline, bool unseen) {
 }
 
 void RealHost::InputBegins(std::string_view name, bool regular) {
-  pace_.Begin(name, regular, NowNs());
+  // Standard input that is a listened source is named as that source.
+  const std::string listened = listen_ != nullptr && name.empty() ? listen_->label() : "";
+  pace_.Begin(listened.empty() ? name : listened, regular, NowNs());
   strip_.input().InputBegins(regular, NowNs());
-  if (sound_.requested()) sound_.Start(pace_);
+  if (sound_.requested() && !RefusesSound()) sound_.Start(pace_);
   ShowTitle();
 }
 

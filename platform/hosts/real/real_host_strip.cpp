@@ -37,7 +37,7 @@ DroppedKind KindOf(const std::string& path) {
 }  // namespace
 
 StripFacts RealHost::HostFacts() const {
-  return HostStripFacts(pace_, title_, sound_.note());
+  return HostStripFacts(pace_, title_, SoundNote());
 }
 
 void RealHost::RefreshStrip() {

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -357,8 +359,8 @@ int SoundCapture::Start(const ListenChoice& choice, int rate, std::string* why) 
   }
   // The capture never waits on the program: what a full pipe has no room for is dropped.
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  shared_->Set(&shared_->label, "listening to " + (choice.playing ? std::string("what is playing")
-                                                                  : choice.word));
+  shared_->Set(&shared_->label,
+               "listening to " + (choice.playing ? std::string("what is playing") : choice.word));
   auto recorder = std::make_shared<Recorder>(shared_, choice, rate, fds[1]);
   try {
     std::thread([recorder] { recorder->Run(); }).detach();
@@ -376,9 +378,8 @@ void SoundCapture::Stop() {
   shared_->quit.store(true);
   if (shared_->loop != nullptr) pa_mainloop_wakeup(shared_->loop);
   // A server that hangs holds nothing up: the thread is given a moment, then left to end.
-  shared_->ended.wait_for(lock, std::chrono::milliseconds(300), [this] {
-    return shared_->done || shared_->loop == nullptr;
-  });
+  shared_->ended.wait_for(lock, std::chrono::milliseconds(300),
+                          [this] { return shared_->done || shared_->loop == nullptr; });
 }
 
 uint32_t SoundCapture::changes() const {
