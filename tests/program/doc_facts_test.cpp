@@ -2,7 +2,7 @@
 // words, the sound's notes and lead, the pace's ladder, the render's sound.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -61,6 +61,23 @@ TEST(DocFacts, TheTitlesQuotedAreTheTitlesShown) {
   }
 }
 
+// N in "lead ... about N ms" within one sentence, or -1. (Plain searches: GCC 12's optimizer
+// warns inside std::regex under the sanitizers' build.)
+int LeadMs(const std::string& text) {
+  for (size_t at = text.find("lead"); at != std::string::npos; at = text.find("lead", at + 1)) {
+    const size_t end = text.find('.', at);
+    for (size_t about = text.find(" about ", at); about < end;
+         about = text.find(" about ", about + 1)) {
+      size_t digits = about + 7, past = digits;
+      while (past < text.size() && std::isdigit(static_cast<unsigned char>(text[past]))) ++past;
+      if (past > digits && text.compare(past, 3, " ms") == 0) {
+        return std::stoi(text.substr(digits, past - digits));
+      }
+    }
+  }
+  return -1;
+}
+
 TEST(DocFacts, TheSoundsNotesAndLeadAreTheProgramsOwn) {
   for (const Doc& doc : Docs()) {
     for (std::string_view note :
@@ -68,10 +85,9 @@ TEST(DocFacts, TheSoundsNotesAndLeadAreTheProgramsOwn) {
           platform::kSoundLookingNote, platform::kSoundLostNote}) {
       EXPECT_NE(doc.sound.find(note), std::string::npos) << doc.name << " lacks '" << note << "'";
     }
-    std::smatch lead;
-    ASSERT_TRUE(std::regex_search(doc.sound, lead, std::regex("lead[^.]*? about ([0-9]+) ms")))
-        << doc.name << " gives no lead";
-    EXPECT_EQ(std::stoi(lead[1]), platform::kPictureLeadsSoundMs) << doc.name;
+    const int lead = LeadMs(doc.sound);
+    ASSERT_GE(lead, 0) << doc.name << " gives no lead";
+    EXPECT_EQ(lead, platform::kPictureLeadsSoundMs) << doc.name;
   }
 }
 
