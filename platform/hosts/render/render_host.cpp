@@ -197,9 +197,10 @@ void RenderHost::TakeFrames(int64_t t) {
 void RenderHost::Finish() {
   if (finished_) return;
   finished_ = true;
-  // The frames due before the end that waited for a sweep end.
+  // The frames due before the end that waited for a sweep end; a break before the first frame
+  // (in the first read, say) still leaves a picture to play.
   drawing_ = false;
-  TakeFrames(now_);
+  TakeFrames(*interrupted_ && next_frame_ == 0 ? now_ + 1 : now_);
   track_.SilenceTo(RenderClock::SamplesBefore(now_));
   track_.Flush();
 }
