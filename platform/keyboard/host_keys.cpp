@@ -19,14 +19,14 @@ constexpr HostKeyPress kHostKeys[] = {
 
 // In the order --help lists them. The page's strip cannot be hidden yet.
 constexpr HostKeyAction kHostKeyActions[] = {
-    {HostKey::kFullScreen, "full screen on and off", true},
-    {HostKey::kSlower, "the pace one step slower", true},
-    {HostKey::kFaster, "the pace one step faster", true},
-    {HostKey::kSound, "sound on and off", true},
-    {HostKey::kStrip, "the status strip under the picture off and on", false},
-    {HostKey::kSavePicture, "save the picture as shown, a PNG file", true},
-    {HostKey::kSeekBack, "5 s back in a file", true},
-    {HostKey::kSeekForward, "5 s on in a file", true},
+    {HostKey::kFullScreen, true, "full screen on and off"},
+    {HostKey::kSlower, true, "the pace one step slower"},
+    {HostKey::kFaster, true, "the pace one step faster"},
+    {HostKey::kSound, true, "sound on and off"},
+    {HostKey::kStrip, false, "the status strip under the picture off and on"},
+    {HostKey::kSavePicture, true, "save the picture as shown, a PNG file"},
+    {HostKey::kSeekBack, true, "5 s back in a file"},
+    {HostKey::kSeekForward, true, "5 s on in a file"},
 };
 
 bool Same(KeyMods a, KeyMods b) {

@@ -22,8 +22,8 @@ struct HostKeyPress {
 // Each action in the words of --help and the key lists, and whether the page has it.
 struct HostKeyAction {
   HostKey host;
-  std::string_view words;
   bool on_page;
+  std::string_view words;
 };
 
 std::span<const HostKeyPress> HostKeyPresses();
