@@ -31,7 +31,8 @@ std::string Beneath(std::string folder, std::string_view relative) {
     if (folder != "/") folder = FolderOf(folder);
   }
   if (relative.empty()) return folder;
-  return folder == "/" ? "/" + std::string(relative) : folder + "/" + std::string(relative);
+  if (folder != "/") folder += '/';
+  return folder.append(relative);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string OverLine(const std::string& text, size_t shown, int columns, size_t*
   // The last column is left alone: a terminal may wrap as soon as it is written.
   const size_t room = columns > 1 ? static_cast<size_t>(columns - 1) : 0;
   const size_t length = std::min(text.size(), room);
-  std::string out = "\r" + text.substr(0, length);
+  std::string out(1, '\r');
+  out.append(text, 0, length);
   if (shown > length) out.append(std::min(shown, room) - length, ' ');
   *now_shown = length;
   return out;

@@ -13,7 +13,9 @@ inline constexpr int kPictureNameTries = 999;
 inline std::string PictureName(const std::tm& local, int n) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "lumatrel-%Y%m%d-%H%M%S", &local);
-  return std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+  std::string name = stamp;
+  if (n > 1) name.append("-").append(std::to_string(n));
+  return name.append(".png");
 }
 
 }  // namespace platform
