@@ -23,7 +23,7 @@ constexpr HostKeyAction kHostKeyActions[] = {
     {HostKey::kSlower, true, "the pace one step slower"},
     {HostKey::kFaster, true, "the pace one step faster"},
     {HostKey::kSound, true, "sound on and off"},
-    {HostKey::kStrip, false, "the status strip under the picture off and on"},
+    {HostKey::kStrip, true, "the status strip under the picture off and on"},
     {HostKey::kSavePicture, true, "save the picture as shown, a PNG file"},
     {HostKey::kSeekBack, true, "5 s back in a file"},
     {HostKey::kSeekForward, true, "5 s on in a file"},
