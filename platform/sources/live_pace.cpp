@@ -80,6 +80,11 @@ void LivePace::Refilled(const Refill& refill) {
   if (refill.waited) {
     const double got = static_cast<double>(refill.got);
     chunk_ = chunk_ == 0 ? got : 0.75 * chunk_ + 0.25 * got;
+  } else if (kind_ == Kind::kLive && chunk_ > 0) {
+    // A refill that found bytes waiting says nothing of the writes: a source that writes
+    // smaller pieces than the chunk believed (a sound server's few milliseconds) would leave
+    // every spread as long as the belief. The belief shrinks until a refill waits again.
+    chunk_ *= kChunkShrink;
   }
 
   // A refill that waited and still brings a full pipe is no chunk of a live source either, while

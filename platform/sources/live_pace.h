@@ -44,6 +44,8 @@ class LivePace {
   // How long after a full refill the pipe is looked at again: time enough for a dump's writer
   // to be woken and fill it again on a busy machine.
   static constexpr int64_t kLookAfterNs = 100'000'000;
+  // A refill that did not wait shrinks the chunk believed by this much.
+  static constexpr double kChunkShrink = 0.9;
   // The rate is shown once measured over this long, and moved when 5% away from the shown.
   static constexpr int64_t kShownAfterNs = 1'000'000'000;
 
