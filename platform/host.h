@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/pass_hooks.h"
@@ -69,9 +70,13 @@ class Host {
   virtual void LoopStarts() {}
   virtual void PassStarts() {}
 
+  // The name the system knows a file by, for the name the program opens it by: the program's
+  // bytes as they are, unless the host's typing and files differ in character set (the page
+  // types the PC's bytes, its file system takes UTF-8).
+  virtual std::string SystemFileName(std::string_view name) const { return std::string(name); }
   // The file services' first read from a handle: where the samples come from. `name` is the
-  // name it was opened by (empty for standard input); `regular` tells a regular file, which
-  // keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
+  // system's name of what was opened (empty for standard input); `regular` tells a regular file,
+  // which keeps no time of its own, from a pipe, FIFO, terminal or device, which do.
   virtual void InputBegins(std::string_view /*name*/, bool /*regular*/) {}
   // Right after InputBegins, for a regular file the file services opened: its handle. The host
   // may move its position from inside its own calls (never during a read), to the start of one

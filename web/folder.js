@@ -1,9 +1,11 @@
 // The program's folder in the page: files chosen, dropped or fetched (the demo), kept here and
 // put in the program's file system at every start; listed under the screen, each a button that
 // starts it. A drop or a pick at the prompt types the first name there, in place of what was typed.
-// A name longer than the prompt's line (in the bytes typed for it) is refused: it could never be
-// typed there whole.
+// A name is typed as the PC's characters (its bytes, one a character, as the PC's screen shows
+// them); one longer than the prompt's line, or with a character the PC has none for, is refused:
+// it could never be typed there whole.
 import { PROMPT_LIMIT } from './keys.js';
+import { notOnThePc } from './screens.js';
 
 export class Folder {
   // program: { atPrompt(), startWith(name) (types the name at the prompt, a run started anew if
@@ -38,9 +40,14 @@ export class Folder {
   async add(fileList, typeFirst) {
     const added = [];
     const refused = [];
+    const untypeable = [];
     for (const file of fileList) {
-      if (new TextEncoder().encode(file.name).length > PROMPT_LIMIT) {
+      if ([...file.name].length > PROMPT_LIMIT) {
         refused.push(file.name);
+        continue;
+      }
+      if (notOnThePc(file.name).length > 0) {
+        untypeable.push(file.name);
         continue;
       }
       // A folder or an unreadable file among them: the others still come.
@@ -52,12 +59,19 @@ export class Folder {
         this.say(`${file.name} could not be read`);
       }
     }
+    const more = (list) => (list.length > 1 ? ` and ${list.length - 1} more` : '');
+    const lines = [];
     if (refused.length > 0) {
       const first = [...refused[0]];
-      this.say(`Not added: ${first.slice(0, 24).join('')}\u2026 (${new TextEncoder().encode(refused[0]).length} bytes)` +
-        `${refused.length > 1 ? ` and ${refused.length - 1} more` : ''}: the prompt takes names of at most ` +
-        `${PROMPT_LIMIT} bytes; rename the file to open it`);
+      lines.push(`Not added: ${first.slice(0, 24).join('')}\u2026 (${first.length} characters)${more(refused)}: ` +
+        `the prompt takes names of at most ${PROMPT_LIMIT} characters; rename the file to open it`);
     }
+    if (untypeable.length > 0) {
+      const shown = notOnThePc(untypeable[0]).map((c) => (c < ' ' ? `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}` : c));
+      lines.push(`Not added: ${untypeable[0]}${more(untypeable)}: the PC's characters have no ${shown.join(' ')}, ` +
+        'so the prompt cannot take the name; rename the file to open it');
+    }
+    if (lines.length > 0) this.say(lines.join('. '));
     if (added.length === 0) return;
     this.show();
     if (typeFirst && this.program.atPrompt()) this.program.typeName(added[0]);

@@ -26,6 +26,12 @@ export function pictureScale(width, height, ratio) {
   return { scale: sharp ? whole : room, sharp };
 }
 
+// The characters of `text` the PC has no byte for (controls too): the page types each of the
+// others as the PC's byte for it, one a character, as its keyboard did.
+export function notOnThePc(text) {
+  return [...new Set([...text].filter((c) => c < ' ' || (c > '~' && !CP437_HIGH.includes(c))))];
+}
+
 export function decodeText(bytes) {
   let s = '';
   for (const b of bytes) s += b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80];

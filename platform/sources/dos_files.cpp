@@ -159,8 +159,9 @@ int NotedFailure(const std::string& name, int code) {
 }  // namespace
 
 int DosOpenRead(const char* name, int* handle) {
-  int code = OpenForReading(name, handle);
-  return code == 0 ? 0 : NotedFailure(name, code);
+  const std::string system_name = CurrentHost().SystemFileName(name);
+  int code = OpenForReading(system_name.c_str(), handle);
+  return code == 0 ? 0 : NotedFailure(system_name, code);
 }
 
 int DosRead(int handle, uint8_t* buffer, int count, int* got) {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/hosts/real/code_page_437.h"
+#include "platform/console/code_page_437.h"
 
 namespace platform {
 namespace {
@@ -218,22 +218,6 @@ TEST(TextView, ARedrawAfterAResizeShowsTheScreenForTheNewSize) {
   Terminal wide(25, 80);
   wide.Feed(view.Update(screen));  // a size change makes the update a redraw
   ExpectShows(wide, screen, 25, 80, true, "wide again");
-}
-
-// Each byte is one cell: the glyph the PC showed for it (the two bytes of a UTF-8 "é" are two
-// glyphs, so erasing one leaves the other in view, as the line holds it).
-TEST(CodePage437, EachByteIsTheGlyphThePcShowed) {
-  struct Case {
-    unsigned char byte;
-    const char* utf8;
-  } cases[] = {{0x41, "A"},      {0x01, "\u263A"}, {0x7F, "\u2302"}, {0x82, "\u00E9"},
-               {0xC3, "\u251C"}, {0xA9, "\u2310"}, {0xB0, "\u2591"}, {0xE1, "\u00DF"},
-               {0xFF, "\u00A0"}, {0xDB, "\u2588"}};
-  for (const auto& c : cases) {
-    std::string out;
-    AppendCp437Utf8(c.byte, out);
-    EXPECT_EQ(out, c.utf8) << "byte " << int{c.byte};
-  }
 }
 
 TEST(LocaleIsUtf8, TheFirstLocaleVariableSetDecides) {

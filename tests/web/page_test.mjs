@@ -9,7 +9,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, failed, launch, until } from './chromium.mjs';
+import { decodeText } from '../../web/screens.js';
+import { check, drop, failed, launch, until } from './chromium.mjs';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
 const { PNG } = require('pngjs');
@@ -281,6 +282,57 @@ try {
     await until(page, () => lumatrel.ended !== null);
     const shown = await page.evaluate(() => ({ pixels: lumatrel.pixels() }));
     samePicture(shown, replay(['--line', NAME, '--passes', '400']));
+    await page.close();
+  }
+
+  console.log('case: café.voc, picked and dropped: the prompt shows it as typed, and it plays');
+  {
+    // The PC types "é" as its byte 0x82: the replay opens the file by that byte, the page by
+    // the name in UTF-8 its file system holds.
+    const CAFE = 'caf\u00e9.voc';
+    writeFileSync(join(work, CAFE), SAMPLES);
+    writeFileSync(Buffer.from(join(work, 'caf\x82.voc'), 'latin1'), SAMPLES);
+    const png = join(work, 'cafe.png'), screen = join(work, 'cafe.txt');
+    const run = spawnSync('sh', ['-c', 'exec "$0" --line "$(printf \'caf\\202.voc\')" --passes 400 --png "$1" --screen "$2"',
+      replayTool, png, screen], { cwd: work });
+    const pcLines = readFileSync(screen).toString('latin1').split('\n')
+      .map((l) => decodeText([...Buffer.from(l, 'latin1')]));
+    check('the replay opens caf\\x82.voc and plays it', run.status === 0 && pcLines[10].endsWith(`>${CAFE}`),
+      `${run.status} ${pcLines[10]}`);
+    const expected = replay(['--line', NAME, '--passes', '400']);  // the same samples
+    // What the screen shows on row 11, as a person reads it.
+    const promptRow = (page) => page.evaluate(() => document.querySelectorAll('.xterm-rows > div')[10].textContent.trimEnd());
+    for (const how of ['picked', 'dropped']) {
+      const page = await openPage(browser, url, 'passes=400');
+      if (how === 'picked') await (await page.$('#files')).uploadFile(join(work, CAFE));
+      else await drop(page, [{ name: CAFE, bytes: SAMPLES }]);
+      await until(page, (n) => document.querySelectorAll('.xterm-rows > div')[10].textContent.trimEnd().endsWith(`>${n}`), CAFE)
+        .catch(() => {});
+      const row = await promptRow(page);
+      check(`${how}: the prompt shows ${CAFE}, one cell for the é, as the PC showed it`, row === pcLines[10], JSON.stringify(row));
+      const cursor = await page.evaluate(() => lumatrel.screen().col);
+      check(`${how}: the cursor just after it`, cursor === pcLines[10].length + 1, `${cursor}`);
+      await page.keyboard.press('Enter');
+      await until(page, () => lumatrel.ended !== null);
+      const shown = await page.evaluate(() => ({ ended: lumatrel.ended, pixels: lumatrel.pixels(),
+        title: document.title }));
+      check(`${how}: it played to the end of its passes`, shown.ended.ending === 'passes', JSON.stringify(shown.ended));
+      samePicture(shown, expected);
+      await page.close();
+    }
+    // Backspace after the é erases it whole, and a name the PC has no characters for is refused.
+    const page = await openPage(browser, url, 'passes=400');
+    await drop(page, [{ name: CAFE, bytes: SAMPLES }]);
+    await until(page, (n) => lumatrel.screen().lines[10].endsWith(`>${n}`), CAFE);
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('Backspace');
+    await until(page, () => lumatrel.screen().col === 59).catch(() => {});
+    const erased = await promptRow(page);
+    check('five Backspaces leave "caf"', erased === pcLines[10].slice(0, -5), JSON.stringify(erased));
+    await drop(page, [{ name: '\u65e5\u672c.voc', bytes: SAMPLES }]);
+    await until(page, () => document.getElementById('status').textContent.startsWith('Not added'));
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    check('日本.voc is refused with a line that says why', status.includes('the PC\'s characters have no 日 本'), status);
+    check('and nothing typed', (await promptRow(page)) === erased, await promptRow(page));
     await page.close();
   }
 

@@ -269,7 +269,7 @@ try {
       await until(page, (n) => document.querySelectorAll('#file-list li').length === n, count);
       const status = await page.evaluate(() => document.getElementById('status').textContent);
       check(`${count} files: the 200-character name is refused with a line that says why`,
-        /Not added: w+\u2026 \(200 bytes\): the prompt takes names of at most 126 bytes/.test(status), status);
+        /Not added: w+\u2026 \(200 characters\): the prompt takes names of at most 126 characters/.test(status), status);
       const where = `${viewport.width}x${viewport.height}, ${count} files`;
       await settled(page);
       let faults = await layoutFaults(page);

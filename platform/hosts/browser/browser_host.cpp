@@ -22,8 +22,8 @@ constexpr int kIdleSliceMs = 1000;
 constexpr double kNoticeWaitMs = 500;
 
 // What typing one byte of a name delivers: the US key that types it, Enter, Esc and Backspace
-// for their control characters, or else the byte itself as an ordinary keystroke (bytes of a
-// name beyond ASCII).
+// for their control characters, or else the byte itself as an ordinary keystroke (the PC's
+// bytes of a name beyond ASCII: "é" is 0x82, one character on its screen as on the page).
 KeyEvent TypedEvent(char c) {
   if (auto typed = UsKeyForChar(c)) return BiosKeyEvent(typed->key, {.shift = typed->shift});
   if (c == '\r') return BiosKeyEvent(PcKey::kEnter, {});
@@ -57,7 +57,7 @@ void BrowserHost::TextMoveCursor(int row, int col) {
 void BrowserHost::Type(std::string_view text) {
   typed_.erase(typed_.begin(), typed_.begin() + static_cast<std::ptrdiff_t>(typed_next_));
   typed_next_ = 0;
-  for (char c : text) typed_.push_back(TypedEvent(c));
+  for (char c : Cp437FromUtf8(text)) typed_.push_back(TypedEvent(c));
   TakeTyped();
 }
 

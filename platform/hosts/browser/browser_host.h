@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/code_page_437.h"
 #include "platform/host.h"
 #include "platform/hosts/browser/page_sound.h"
 #include "platform/hosts/frame_schedule.h"
@@ -50,6 +51,9 @@ class BrowserHost final : public Host {
   void WaitReadable(int fd) override;
   void LoopStarts() override;
   void PassStarts() override;
+  // The page types each character of a name as the PC's byte for it; its file system names
+  // files in UTF-8 (and reads a path as UTF-8, however short: never the PC's bytes).
+  std::string SystemFileName(std::string_view name) const override { return Cp437ToUtf8(name); }
   void InputBegins(std::string_view name, bool regular) override;
   void SampleTaken(uint8_t sample, bool ended) override {
     sound_.SampleTaken(sample, ended);
@@ -71,8 +75,9 @@ class BrowserHost final : public Host {
   void PresentIfChanged();
   // Still at the file-name prompt: the acquisition loop has not started.
   bool AtPrompt() const { return !loop_started_; }
-  // Text typed for the user (a dropped file's name, a paste, a touch keyboard's letters): enters
-  // the keyboard buffer as it has room. "\r", "\x1b" and "\b" are Enter, Esc and Backspace.
+  // Text typed for the user (a dropped file's name, a paste, a touch keyboard's letters), in
+  // UTF-8: enters the keyboard buffer as the PC's bytes as it has room (a character the PC has
+  // no byte for is left out). "\r", "\x1b" and "\b" are Enter, Esc and Backspace.
   void Type(std::string_view text);
   // A key from the page: into the keyboard buffer, after any text still being typed.
   void Press(const KeyEvent& event);

@@ -43,7 +43,7 @@ EMSCRIPTEN_KEEPALIVE int lumatrel_key(const char* code, const char* key, int mod
   return kTaken;
 }
 
-// Text typed for the user, byte by byte as the US keys that type it.
+// Text typed for the user (UTF-8), byte by byte of the PC's as the US keys that type it.
 EMSCRIPTEN_KEEPALIVE void lumatrel_type(const char* text) {
   if (platform::PageHost) platform::PageHost->Type(text);
 }

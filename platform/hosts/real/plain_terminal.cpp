@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/hosts/real/code_page_437.h"
+#include "platform/console/code_page_437.h"
 
 // term.h defines short macros (lines, columns, ...): it comes last, in this file only.
 #include <curses.h>

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/hosts/real/code_page_437.h"
+#include "platform/console/code_page_437.h"
 
 namespace platform {
 

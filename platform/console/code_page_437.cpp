@@ -1,4 +1,7 @@
-#include "platform/hosts/real/code_page_437.h"
+#include "platform/console/code_page_437.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -45,6 +48,62 @@ void AppendCp437Utf8(unsigned char byte, std::string& out) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+std::optional<uint8_t> Cp437Byte(char32_t c) {
+  if (c < 0x80) return static_cast<uint8_t>(c);
+  // 0x80..0xFF: kHigh from its second entry (its first is 0x7F's, a control when typed).
+  const auto* at = std::find(std::begin(kHigh) + 1, std::end(kHigh), c);
+  if (at == std::end(kHigh)) return std::nullopt;
+  return static_cast<uint8_t>(0x7F + (at - std::begin(kHigh)));
+}
+
+namespace {
+
+// The code point that starts at utf8[*at], *at moved past it; none (and one byte on) for a byte
+// that starts no well-formed sequence.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, size_t* at) {
+  const auto lead = static_cast<unsigned char>(utf8[(*at)++]);
+  if (lead < 0x80) return lead;
+  int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (more < 0 || lead >= 0xF5) return std::nullopt;
+  constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};  // an overlong form is no character
+  const char32_t least = kLeast[more];
+  char32_t c = lead & (0x3F >> more);
+  for (; more > 0; --more) {
+    if (*at >= utf8.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(utf8[*at]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+    ++*at;
+  }
+  if (c < least) return std::nullopt;
+  return c;
+}
+
+}  // namespace
+
+std::string Cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t at = 0; at < utf8.size();) {
+    if (const auto c = NextCodePoint(utf8, &at)) {
+      if (const auto byte = Cp437Byte(*c)) out.push_back(static_cast<char>(*byte));
+    }
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      AppendCp437Utf8(byte, out);
+    }
+  }
+  return out;
 }
 
 }  // namespace platform
