@@ -32,6 +32,26 @@ async function openPage(browser, url, viewport, query = 'pace=8000') {
   return page;
 }
 
+// The pads' buttons that a finger cannot tap whole where they stand: cut by the window or by a
+// box that clips them (a scrolled column), or covered at their centre.
+function padsNotWhole(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#keypad button, #hostpad button')].filter((b) => {
+    const r = b.getBoundingClientRect();
+    if (r.width === 0) return false;  // the pads are hidden
+    let clip = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+    for (let e = b.parentElement; e; e = e.parentElement) {
+      if (getComputedStyle(e).overflow === 'visible') continue;
+      const q = e.getBoundingClientRect();
+      clip = { left: Math.max(clip.left, q.left), top: Math.max(clip.top, q.top),
+        right: Math.min(clip.right, q.right), bottom: Math.min(clip.bottom, q.bottom) };
+    }
+    const inside = r.left >= clip.left - 0.5 && r.top >= clip.top - 0.5 && r.right <= clip.right + 0.5
+      && r.bottom <= clip.bottom + 0.5;
+    const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return !inside || !top || !(top === b || b.contains(top));
+  }).map((b) => b.textContent));
+}
+
 // A finger's tap at a point, as the touch screen sends it.
 async function tap(page, x, y) {
   await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
@@ -274,6 +294,10 @@ try {
       await settled(page);
       let faults = await layoutFaults(page);
       check(`${where}, at the prompt: nothing overlaps or leaves the window`, faults.length === 0, faults.join('; '));
+      if (viewport.hasTouch) {
+        const cut = await padsNotWhole(page);
+        check(`${where}, at the prompt: every pad button whole and in reach`, cut.length === 0, cut.join(', '));
+      }
       // The name is longer than the line: its start stands after the prompt.
       await until(page, (p) => lumatrel.screen().lines[10].startsWith(`${p}000-nn`), PROMPT);
       await page.keyboard.press('Enter');
@@ -281,11 +305,19 @@ try {
       await settled(page);
       faults = await layoutFaults(page);
       check(`${where}, playing: nothing overlaps or leaves the window`, faults.length === 0, faults.join('; '));
+      if (viewport.hasTouch) {
+        const cut = await padsNotWhole(page);
+        check(`${where}, playing: every pad button whole and in reach`, cut.length === 0, cut.join(', '));
+      }
       await page.click('#stop');
       await until(page, () => lumatrel.ended !== null);
       await settled(page);
       faults = await layoutFaults(page);
       check(`${where}, the end shown: nothing overlaps or leaves the window`, faults.length === 0, faults.join('; '));
+      if (viewport.hasTouch) {
+        const cut = await padsNotWhole(page);
+        check(`${where}, the end shown: every pad button whole and in reach`, cut.length === 0, cut.join(', '));
+      }
       check(`${where}: the page is no wider than the window`, await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
       if (count === 200) {
         await page.click('#again');
