@@ -317,6 +317,7 @@ try {
       const shown = await page.evaluate(() => ({ ended: lumatrel.ended, pixels: lumatrel.pixels(),
         title: document.title }));
       check(`${how}: it played to the end of its passes`, shown.ended.ending === 'passes', JSON.stringify(shown.ended));
+      check(`${how}: the title names ${CAFE}`, shown.title.includes(` - ${CAFE} - `), shown.title);
       samePicture(shown, expected);
       await page.close();
     }
