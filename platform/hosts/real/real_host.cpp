@@ -133,10 +133,36 @@ void RealHost::ReadTerminal() {
 }
 
 void RealHost::Present(int64_t now) {
+  if (sound_.Clocks(now)) {
+    // Shown when its samples are heard: held back by the sound's lead.
+    delayed_.Keep(Screen, samples_, now + sound_.LeadNs());
+    ScreenChanged = false;
+    frames_.Shown(now);
+    ShowDelayed(now);
+    return;
+  }
+  if (!delayed_.empty()) delayed_.Release(Screen);
   window_.Present(Screen);
+  log_.Presented(now, samples_);
   Screen.ClearMarks();
   ScreenChanged = false;
   frames_.Shown(now);
+}
+
+void RealHost::ShowDelayed(int64_t now) {
+  if (delayed_.empty()) return;
+  if (!sound_.Clocks(now)) {
+    // The sound stopped (off, a wait's end of the device): the picture as it stands, now.
+    delayed_.Release(Screen);
+    ScreenChanged = true;
+    if (window_.Seen()) Present(now);
+    return;
+  }
+  int64_t samples = 0;
+  if (const Framebuffer* picture = delayed_.Due(now, &samples)) {
+    window_.Present(*picture);
+    log_.Presented(now, samples);
+  }
 }
 
 void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
@@ -147,6 +173,7 @@ void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
 
 void RealHost::Tick(int64_t now) {
   if (now >= next_pump_ns_) LookForEvents();
+  ShowDelayed(NowNs());
   LookAtSound();
   LookAtListening();
   // A key just handled shows at once rather than at the next frame's slot.

@@ -22,7 +22,9 @@
 #include "platform/hosts/real/desktop_strip.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/host_key_handler.h"
+#include "platform/hosts/real/picture_delay.h"
 #include "platform/hosts/real/plain_terminal.h"
+#include "platform/hosts/real/present_log.h"
 #include "platform/hosts/real/sdl_window.h"
 #include "platform/hosts/real/sound_feed.h"
 #include "platform/hosts/real/terminal_reader.h"
@@ -79,6 +81,7 @@ class RealHost final : public Host {
   void SeekableInput(int handle) override { strip_.input().SeekableInput(handle); }
   void SamplesRead(const uint8_t* /*data*/, int n) override { strip_.input().SamplesRead(n); }
   void SampleTaken(uint8_t sample, bool ended) override {
+    if (!ended) ++samples_;
     sound_.SampleTaken(sample, ended);
     strip_.input().SampleTaken(ended);
   }
@@ -95,6 +98,7 @@ class RealHost final : public Host {
   void PresentIfDue(int64_t now, int64_t slack_ns);
   int64_t SweepSlack();  // how long a frame that falls due waits for the sweep end
   void Present(int64_t now);
+  void ShowDelayed(int64_t now);  // a held-back picture whose sound is heard now
   void WaitEnded(int64_t now);
   void ShowTitle();
   // The program's pause, begun (at its wait for a key in the window) or ended.
@@ -166,6 +170,9 @@ class RealHost final : public Host {
   uint32_t listen_seen_ = 0;    // the source's changes last shown
   bool sound_refused_ = false;  // F12 was refused: the title says why
 
+  PictureDelay delayed_;  // the pictures held back while sound plays
+  PresentLog log_;
+  int64_t samples_ = 0;  // the source's samples taken since it began
   bool unseen_ = false;           // the loop runs in the unseen window's bursts
   int64_t unseen_wake_ns_ = 0;    // the last burst's start
   int64_t passes_ = 0;            // passes started

@@ -42,6 +42,7 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   const int64_t now = NowNs();
   Deadline d{deadline_ns};
   if (ScreenChanged && window_.Seen()) d.NotAfter(frames_.next_ns() + frame_slack_ns);
+  d.NotAfter(delayed_.NextDueNs());
   d.NotAfter(sound_.IdleDeadlineNs(now));
   // The strip's clock (a stream's time) or a note that goes.
   if (window_.IsOpen()) d.NotAfter(strip_.WakeNs());

@@ -58,6 +58,13 @@ Uint16 BufferFor(int rate) {
 // gap. Asked for more, it rides that out; the user's own setting stands.
 constexpr int kServerLatencyMs = 40;
 
+// What the server is asked to keep: ours, or the user's own setting.
+int64_t ServerLatencyMs() {
+  const char* asked = std::getenv("PULSE_LATENCY_MSEC");
+  const long ms = asked != nullptr ? std::strtol(asked, nullptr, 10) : 0;
+  return ms > 0 ? ms : kServerLatencyMs;
+}
+
 }  // namespace
 
 bool SoundDevice::Open(int rate, std::string* why) {
@@ -102,6 +109,7 @@ bool SoundDevice::Open(int rate, std::string* why) {
   }
   rate_ = rate;
   buffer_ = have.samples;
+  server_latency_ns_ = ServerLatencyMs() * 1'000'000;
   last_take_ns_.store(NowNs(), std::memory_order_release);
   SDL_PauseAudioDevice(device_, 0);
   return true;

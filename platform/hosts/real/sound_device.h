@@ -37,6 +37,8 @@ class SoundDevice {
   int rate() const { return rate_; }
   // The device's own buffer, in samples: what one call of its callback takes.
   int buffer() const { return buffer_; }
+  // What the sound server keeps of the stream beyond the device's buffer, as asked of it.
+  int64_t ServerLatencyNs() const { return server_latency_ns_; }
   // What it takes from the queue at once: a buffer, or the several a sound server's cycle asks
   // for back to back (the most seen in one cycle since the device opened).
   int take() const { return std::max(buffer_, take_.load(std::memory_order_acquire)); }
@@ -84,6 +86,7 @@ class SoundDevice {
   bool prioritised_ = false;
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
   std::atomic<int64_t> last_take_ns_{0};
+  int64_t server_latency_ns_ = 0;
 };
 
 }  // namespace platform

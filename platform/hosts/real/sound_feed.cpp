@@ -69,6 +69,12 @@ void SoundFeed::SetNote(const std::string& note) {
   note_changed_ = true;
 }
 
+int64_t SoundFeed::LeadNs() const {
+  const int64_t rate = device().rate();
+  const int64_t queued = static_cast<int64_t>(device().Queued()) + device().buffer();
+  return queued * 1'000'000'000 / rate + device().ServerLatencyNs();
+}
+
 // What is queued beyond the target, in time.
 int64_t SoundFeed::WaitNs() const {
   if (phase_ != Phase::kOn) return 0;

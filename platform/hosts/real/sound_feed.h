@@ -46,6 +46,9 @@ class SoundFeed {
     device().Push(slot);
   }
 
+  // How long before a sample handed over now is heard: the queue, the device's buffer and
+  // what the sound server keeps. While the device clocks.
+  int64_t LeadNs() const;
   // How long the loop is ahead of the device (0: not ahead). While the device clocks this is
   // the pace's clock.
   int64_t WaitNs() const;
