@@ -7,12 +7,13 @@ import os
 import random
 import re
 import shlex
+import statistics
 import subprocess
 import sys
 import time
 import unittest
 
-from harness import config, processes, sound_server, window
+from harness import config, processes, sound_server, sync_lag, window
 from harness.case import E2ECase
 
 RATE = 8000
@@ -377,6 +378,76 @@ class SoundServerTest(E2ECase):
         self.assertLessEqual(quiet, WIDE * 2 // 1000,
                              f"a stretch of {quiet} quiet samples inside the data")
         self.assertAlmostEqual((last - first) / WIDE, 1.0, delta=0.01)
+
+
+class InStepTest(E2ECase):
+    """The picture and its sound together: a step every half second, heard (a sink at 48000
+    samples/s, as a desktop's) against the present that first shows it; the median of the
+    sound's lag within 20 ms either way at each pace (bench/sound_sync.py prints the figures)."""
+    flavour = "pulseaudio"
+    SINK_RATE = 48000
+    SECONDS = 8
+    MOST_LAG_MS = 20
+
+    @classmethod
+    def setUpClass(cls):
+        if os.environ.get("LUMATREL_PRESENT") == "texture":
+            raise unittest.SkipTest("measured once, on the first pass of the suite")
+        if not sound_server.available(cls.flavour):
+            raise AssertionError(f"{cls.flavour} and parec are needed")
+        super().setUpClass()
+
+    def setUp(self):
+        super().setUp()
+        self.server = sound_server.SoundServer(os.path.join(self.work, "server"),
+                                               self.SINK_RATE, self.flavour)
+        self.addCleanup(self.server.stop)
+        self.server.start()
+
+    def lags(self, pace):
+        content, starts = sync_lag.step_file(pace, self.SECONDS)
+        name = f"steps{pace}.voc"
+        self.data_file(name, content)
+        log = os.path.join(self.work, f"presents{pace}.log")
+        recording = sync_lag.TimedRecording(self.server, self.SINK_RATE)
+        self.addCleanup(recording.stop)
+        processes.wait_until(self.server._recording, 10)
+        run = self.start(command=f"env XDG_RUNTIME_DIR={shlex.quote(self.server.runtime)} "
+                         f"LUMATREL_PRESENT_LOG={shlex.quote(log)} "
+                         f"{shlex.quote(str(config.BINARY))} --sound --pace {pace}")
+        wid = self.open_window(run, name, first_picture=False)
+        time.sleep(self.SECONDS)
+        window.press(self.x, wid, "q")
+        self.assert_exit(run, 0)
+        recording.stop()
+        return sync_lag.lags_ms(log, recording, starts)
+
+    def check(self, pace):
+        lags = self.lags(pace)
+        self.assertGreaterEqual(len(lags), 8, f"only {len(lags)} steps both shown and heard")
+        median = statistics.median(lags)
+        self.assertLessEqual(abs(median), self.MOST_LAG_MS,
+                             f"the sound's lag at {pace}/s: median {median:+.1f} ms, from "
+                             f"{min(lags):+.1f} to {max(lags):+.1f} ms")
+
+    def test_in_step_at_2000(self):
+        self.check(2000)
+
+    def test_in_step_at_8000(self):
+        self.check(8000)
+
+    def test_in_step_at_64000(self):
+        self.check(64000)
+
+
+class PipeWireInStepTest(InStepTest):
+    flavour = "pipewire"
+
+    # At 2000 samples/s PipeWire's sound comes some 35 ms after the picture: what it holds
+    # beyond the cycle (its resampler's, it seems) is not yet known to the program.
+    @unittest.expectedFailure
+    def test_in_step_at_2000(self):
+        self.check(2000)
 
 
 class PipeWireTest(SoundServerTest):

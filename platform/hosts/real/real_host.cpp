@@ -134,8 +134,13 @@ void RealHost::ReadTerminal() {
 
 void RealHost::Present(int64_t now) {
   if (sound_.Clocks(now)) {
-    // Shown when its samples are heard: held back by the sound's lead.
-    delayed_.Keep(Screen, samples_, now + sound_.LeadNs());
+    // Held back by the sound's lead: shown when the middle of the samples new in it is heard,
+    // so that a step among them is seen at most half a frame from when it is heard.
+    const int64_t fresh = samples_ - kept_samples_;
+    const int64_t rate = pace_.pacer().pace();
+    const int64_t centre = rate > 0 ? fresh * 1'000'000'000 / (2 * rate) : 0;
+    delayed_.Keep(Screen, samples_, now + std::max<int64_t>(0, sound_.LeadNs() - centre));
+    kept_samples_ = samples_;
     ScreenChanged = false;
     frames_.Shown(now);
     ShowDelayed(now);
@@ -144,6 +149,7 @@ void RealHost::Present(int64_t now) {
   if (!delayed_.empty()) delayed_.Release(Screen);
   window_.Present(Screen);
   log_.Presented(now, samples_);
+  kept_samples_ = samples_;
   Screen.ClearMarks();
   ScreenChanged = false;
   frames_.Shown(now);

@@ -172,13 +172,14 @@ class RealHost final : public Host {
 
   PictureDelay delayed_;  // the pictures held back while sound plays
   PresentLog log_;
-  int64_t samples_ = 0;  // the source's samples taken since it began
-  bool unseen_ = false;           // the loop runs in the unseen window's bursts
-  int64_t unseen_wake_ns_ = 0;    // the last burst's start
-  int64_t passes_ = 0;            // passes started
-  int live_fd_ = -1;              // the stream last refilled...
-  int64_t refill_got_ = 0;        // ...with this many bytes...
-  int64_t refill_pass_ = 0;       // ...in this pass
+  int64_t samples_ = 0;         // the source's samples taken since it began
+  int64_t kept_samples_ = 0;    // ...when the last picture was held back
+  bool unseen_ = false;         // the loop runs in the unseen window's bursts
+  int64_t unseen_wake_ns_ = 0;  // the last burst's start
+  int64_t passes_ = 0;          // passes started
+  int live_fd_ = -1;            // the stream last refilled...
+  int64_t refill_got_ = 0;      // ...with this many bytes...
+  int64_t refill_pass_ = 0;     // ...in this pass
 };
 
 }  // namespace platform

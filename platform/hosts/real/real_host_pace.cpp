@@ -82,6 +82,7 @@ void RealHost::SleepUntil(int64_t deadline, bool unseen) {
 
 void RealHost::InputBegins(std::string_view name, bool regular) {
   samples_ = 0;
+  kept_samples_ = 0;
   // Standard input that is a listened source is named as that source.
   const std::string listened = listen_ != nullptr && name.empty() ? listen_->label() : "";
   pace_.Begin(listened.empty() ? name : listened, regular, NowNs());

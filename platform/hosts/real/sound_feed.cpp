@@ -1,5 +1,6 @@
 #include "platform/hosts/real/sound_feed.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/hosts/real/clock.h"
@@ -69,9 +70,14 @@ void SoundFeed::SetNote(const std::string& note) {
   note_changed_ = true;
 }
 
+// A server that pulls a whole cycle at once (PipeWire's graph: the device's take is then more
+// than its buffer) holds that cycle beyond what it was asked to keep. Measured with
+// bench/sound_sync.py: without it the sound came 20 ms late on PipeWire, with it PulseAudio and
+// PipeWire alike come within a few ms at paces 8000 and 64000.
 int64_t SoundFeed::LeadNs() const {
   const int64_t rate = device().rate();
-  const int64_t queued = static_cast<int64_t>(device().Queued()) + device().buffer();
+  const int64_t cycle = std::max(0, device().take() - device().buffer());
+  const int64_t queued = static_cast<int64_t>(device().Queued()) + cycle;
   return queued * 1'000'000'000 / rate + device().ServerLatencyNs();
 }
 
