@@ -110,6 +110,8 @@ else
   /usr/bin/python3 bench/live_input_bench.py "$build" "$recording" "$summary"
   echo
   /usr/bin/python3 bench/listen_bench.py "$build" "$summary"
+  echo
+  /usr/bin/python3 bench/sound_sync.py "$build" "$summary"
   stop_xvfb
   # Presenting at the four desktop sizes, each on an X server of its own: one present of a voice
   # frame (changed rows, and the whole window as before), then the whole program at full pace

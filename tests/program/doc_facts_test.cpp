@@ -61,10 +61,10 @@ TEST(DocFacts, TheTitlesQuotedAreTheTitlesShown) {
   }
 }
 
-// N in "lead ... about N ms" within one sentence, or -1. (Plain searches: GCC 12's optimizer
+// N in "WORD ... about N ms" within one sentence, or -1. (Plain searches: GCC 12's optimizer
 // warns inside std::regex under the sanitizers' build.)
-int LeadMs(const std::string& text) {
-  for (size_t at = text.find("lead"); at != std::string::npos; at = text.find("lead", at + 1)) {
+int MsAfter(const std::string& text, const std::string& word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
     const size_t end = text.find('.', at);
     for (size_t about = text.find(" about ", at); about < end;
          about = text.find(" about ", about + 1)) {
@@ -85,9 +85,9 @@ TEST(DocFacts, TheSoundsNotesAndLeadAreTheProgramsOwn) {
           platform::kSoundLookingNote, platform::kSoundLostNote}) {
       EXPECT_NE(doc.sound.find(note), std::string::npos) << doc.name << " lacks '" << note << "'";
     }
-    const int lead = LeadMs(doc.sound);
-    ASSERT_GE(lead, 0) << doc.name << " gives no lead";
-    EXPECT_EQ(lead, platform::kPictureLeadsSoundMs) << doc.name;
+    const int apart = MsAfter(doc.sound, "within");
+    ASSERT_GE(apart, 0) << doc.name << " gives no figure for the picture against the sound";
+    EXPECT_EQ(apart, platform::kPictureAndSoundWithinMs) << doc.name;
   }
 }
 

@@ -190,6 +190,9 @@ TEST(SoundFeed, ADeviceThatStopsTakingGivesTheClockBackAndIsGivenUpAndClosingDoe
   server.Answer();
   Feed f("disk");
   ASSERT_EQ(f.Toggle(), "playing: sound on");
+  // Past the stream's first seconds, in which a server is given longer to start it.
+  LookFor(f, 4.2, [](const Feed&) { return false; });
+  ASSERT_EQ(f.Says(), "playing: sound on");
   server.Hang();
   // The loop goes on at the pace's own schedule while the device is held up.
   LookFor(f, 3, [](const Feed& g) { return !g.sound.Clocks(platform::NowNs()); });

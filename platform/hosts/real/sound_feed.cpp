@@ -54,8 +54,11 @@ size_t SoundFeed::HeadStart() const {
   return static_cast<size_t>(Samples(device().rate(), kQueueNs));
 }
 
+// In a stream's first seconds a server that holds it up is starting it (see kStartingNs): the
+// loop waits for it as for any device, and no sound is lost, until it is given up.
 bool SoundFeed::Clocks(int64_t now) const {
-  return phase_ == Phase::kOn && now - device().LastTakeNs() < kHeldUpNs;
+  return phase_ == Phase::kOn &&
+         (now - device().LastTakeNs() < kHeldUpNs || now - opened_ns_ < kStartingNs);
 }
 
 bool SoundFeed::TakeNoteChanged() {

@@ -15,9 +15,10 @@ inline constexpr std::string_view kSoundNotAnsweringNote =
 inline constexpr std::string_view kSoundLookingNote = "sound lost (looking for it)";
 inline constexpr std::string_view kSoundLostNote = "sound lost (F12 tries again)";
 
-// The picture leads the sound heard from a sound server by about this much over a whole file
-// (the server keeping 40 ms, the queue ahead of the device, the device's own buffer): as the
-// sound-server tests measure it.
-inline constexpr int kPictureLeadsSoundMs = 80;
+// While sound plays each picture is held back until its sound is heard: the two come within
+// about this much of each other (the median at each step of bench/sound_sync.py and the
+// sound-server tests, PulseAudio and PipeWire at paces 2000, 8000 and 64000, but PipeWire at
+// 2000, where the sound comes some 35 ms late).
+inline constexpr int kPictureAndSoundWithinMs = 15;
 
 }  // namespace platform
