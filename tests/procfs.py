@@ -34,6 +34,22 @@ def sleeps_holding(pid, path):
     return False
 
 
+def reads_a_pipe(pid):
+    """Whether a thread of the process sleeps in a read of a pipe (the kernel's wait channel)."""
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return False
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/wchan") as f:
+                if "pipe_read" in f.read():
+                    return True
+        except OSError:
+            continue
+    return False
+
+
 def parent(pid):
     """The parent's process id."""
     fields = _stat_fields(pid)

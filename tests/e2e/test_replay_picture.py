@@ -10,20 +10,22 @@ import time
 
 import procfs
 
-from harness import config, processes, sine, strip, window
+from harness import config, layout, processes, sine, strip, window
 from harness.case import E2ECase
 from harness.image import read_png
 
 
-def mismatches(image, png):
+def mismatches(image, png, only=None):
     """Every pixel of the picture's area against the PNG, black around the picture and the
-    strip (whose own pixels are not the program's)."""
+    strip (whose own pixels are not the program's); or only the picture's rows in range `only`."""
     width, height, palette, rows = png
     scale, left, top, strip_top = strip.fit(image.width, image.height)
     strip_end = strip_top + strip.ROWS * scale if strip_top is not None else -1
     black = bytes(3)
     wrong, first = 0, None
     for y in range(image.height):
+        if only is not None and ((y - top) // scale if y >= top else -1) not in only:
+            continue
         if strip_top is not None and strip_top <= y < strip_end:
             line = image.row(y)
             outside = black * left
@@ -61,6 +63,25 @@ def short_file_paused_at_its_end(case):
     return read_png(png_path)
 
 
+def end_of_file_swept(image, png):
+    """Mismatches of the trace (the bottom panel's rows) against the PNG's: none once the sweeps
+    after the data's end have drawn the end-of-file value across it. The status panel is not
+    judged, as it shows the pace while running."""
+    return mismatches(image, png, only=range(layout.BOTTOM_PANEL[1], layout.BOTTOM_PANEL[3] + 1))
+
+
+def wait_end_of_file_swept(case, wid, png):
+    deadline = time.monotonic() + config.WAIT
+    while True:
+        image = case.shot(wid, "end-of-file-swept")
+        lines = end_of_file_swept(image, png)
+        if not lines:
+            return
+        if time.monotonic() > deadline:
+            case.fail_picture(image, lines)
+        time.sleep(0.1)
+
+
 def paused_as_the_replay(case, png, cwd=None):
     """The program flat out on short.bin (in cwd, or the test's folder), the top panel off, and
     paused only once the data has run out (a loaded machine must not catch the trace still in
@@ -72,7 +93,7 @@ def paused_as_the_replay(case, png, cwd=None):
     case.assertIsNotNone(
         processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
                              config.WAIT), "the file was not read to its end")
-    time.sleep(0.3)  # sweeps of the end-of-file value
+    wait_end_of_file_swept(case, wid, png)
     window.press(case.x, wid, "p")
     deadline = time.monotonic() + config.WAIT
     while True:

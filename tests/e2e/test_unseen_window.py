@@ -75,8 +75,11 @@ class UnseenWindowTest(E2ECase):
         # The speed key 0 makes the program wait 450 ms at every sweep end: a wait nobody sees.
         for how, key in (("unmapped", None), ("covered", None), ("unmapped", "0")):
             if key:
+                rows = layout.status_rows(self.wait_picture(wid, f"before-{key}",
+                                                            layout.probe_mismatches))
                 window.press(self.x, wid, key)
-                time.sleep(1)
+                self.wait_picture(wid, f"after-{key}", lambda p: layout.status_changes(
+                    p, rows, {"speed": None}))
             seen, seen_pace = measure(pid, path)
             with self.subTest(how=how, key=key):
                 hider = Hider(self.x, wid, how)

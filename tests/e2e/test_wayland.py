@@ -104,13 +104,16 @@ class WaylandWindowTest(WaylandCase):
         self.assertIsNotNone(
             processes.wait_until(lambda: (procfs.file_position(pid, "short.bin") or 0) >= 3000,
                                  config.WAIT), "the file was not read to its end")
-        time.sleep(0.3)  # sweeps of the end-of-file value
-        self.compositor.keys("p")
+
+        def content(picture):
+            # The window's content: the picture and the strip under it.
+            return picture.image.crop(picture.left, picture.top, *strip.window_size(2))
 
         def equals_png(picture):
-            # The window's content: the picture and the strip under it.
-            crop = picture.image.crop(picture.left, picture.top, *strip.window_size(2))
-            return replay_picture.mismatches(crop, png)
+            return replay_picture.mismatches(content(picture), png)
+        self.wait_window_picture(run, "end-of-file-swept", lambda picture:
+                                 replay_picture.end_of_file_swept(content(picture), png))
+        self.compositor.keys("p")
         self.wait_window_picture(run, "paused", equals_png)
 
         # Full screen: the whole output, the picture centred on black at scale 2. A burst of
@@ -142,7 +145,9 @@ class WaylandWindowTest(WaylandCase):
         four, five = layout.glyphs(rows["nodes"])[0], layout.glyphs(rows["speed"])[0]
         self.compositor.keys("p")
         pid = run.pid()
-        time.sleep(1.0)  # the pause begins at the sweep's end
+        # The pause begins at the sweep's end, where the speed is shown as 0.
+        self.wait_window_picture(run, "paused", lambda p: [] if len(layout.glyphs(
+            layout.status_rows(p)["speed"])) == 1 else ["the speed does not show 0"])
         before = procfs.times_run(pid)
         time.sleep(3.0)
         woken = procfs.times_run(pid) - before

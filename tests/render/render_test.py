@@ -19,6 +19,9 @@ import time
 import unittest
 from fractions import Fraction
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import procfs  # noqa: E402
+
 BUILD = None
 PACE, FPS, SCALE = 2000, 10, 2
 WIDTH, HEIGHT = 640, 480
@@ -584,7 +587,8 @@ class RenderTest(unittest.TestCase):
             os.close(read_end)
             # Waits for the render to be in its read: the intro's frames are written by then.
             deadline = time.monotonic() + WAIT
-            while not [f for f in os.listdir(self.work) if f.endswith(".part")]:
+            while not ([f for f in os.listdir(self.work) if f.endswith(".part")]
+                       and procfs.reads_a_pipe(render.pid)):
                 self.assertLess(time.monotonic(), deadline)
                 time.sleep(0.05)
             stderr = self.stop(render, signal.SIGINT)
