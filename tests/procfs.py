@@ -2,6 +2,8 @@
 benchmarks. Every reader returns None (or "Z" for the state) once the process is gone."""
 
 import os
+import socket
+import struct
 
 
 def _stat_fields(pid):
@@ -48,6 +50,56 @@ def reads_a_pipe(pid):
         except OSError:
             continue
     return False
+
+
+def _socket_inodes(pid):
+    inodes = set()
+    try:
+        fds = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return None
+    for fd in fds:
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(int(target[8:-1]))
+    return inodes
+
+
+def unread_socket_bytes(pid):
+    """Bytes waiting unread in the process's local (AF_UNIX) stream sockets, such as its
+    connection to the X server: 0 once it has read all that was sent to it. Asked of the
+    kernel's socket diagnostics (sock_diag), as ss does. None once the process is gone."""
+    inodes = _socket_inodes(pid)
+    if inodes is None:
+        return None
+    nl = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, 4)  # NETLINK_SOCK_DIAG
+    try:
+        # unix_diag_req: AF_UNIX, every state, UDIAG_SHOW_RQLEN; a dump (NLM_F_REQUEST|DUMP).
+        request = struct.pack("=BBHIIIII", socket.AF_UNIX, 0, 0, 0xFFFFFFFF, 0, 0x10, 0, 0)
+        nl.send(struct.pack("=IHHII", 16 + len(request), 20, 0x301, 1, 0) + request)
+        total = 0
+        while True:
+            data = nl.recv(1 << 16)
+            at = 0
+            while at + 16 <= len(data):
+                length, kind = struct.unpack_from("=IH", data, at)
+                if kind == 3:  # NLMSG_DONE
+                    return total
+                if kind == 2:  # NLMSG_ERROR
+                    raise OSError("sock_diag refused the dump")
+                _, sock_type, _, inode = struct.unpack_from("=BBBxI", data, at + 16)
+                attr = at + 16 + 16
+                while attr + 4 <= at + length:
+                    size, name = struct.unpack_from("=HH", data, attr)
+                    if name == 4 and inode in inodes and sock_type == socket.SOCK_STREAM:
+                        total += struct.unpack_from("=I", data, attr + 4)[0]  # UNIX_DIAG_RQLEN
+                    attr += (size + 3) & ~3
+                at += (length + 3) & ~3
+    finally:
+        nl.close()
 
 
 def parent(pid):

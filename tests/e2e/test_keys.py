@@ -75,10 +75,11 @@ class KeysTest(E2ECase):
 
         # F8: the bottom panel off, cleared and left black.
         self.press_and_expect("F8", "bottom-off", {"bottom": None})
-        for label in ("bottom-black", "bottom-still-black"):
+        for n, label in enumerate(("bottom-black", "bottom-still-black")):
+            if n:
+                time.sleep(0.5)  # the stillness looked at
             self.wait_picture(self.wid, label, lambda p: layout.rect_mismatches(
                 p, layout.BOTTOM_PANEL, BLACK, "bottom panel"), timeout=0)
-            time.sleep(0.5)
 
         # Page Down quits.
         window.press(self.x, self.wid, "Next")

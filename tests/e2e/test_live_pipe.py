@@ -3,7 +3,8 @@
 import os
 import shlex
 import signal
-import time
+
+import procfs
 
 from harness import config, layout, processes, sine, window
 from harness.case import E2ECase
@@ -91,7 +92,8 @@ class LivePipeTest(E2ECase):
         # A key pressed meanwhile is kept and handled: the mode changes.
         mode = layout.status_rows(self.picture_of(before))["mode"]
         window.press(self.x, self.wid, "m")
-        time.sleep(0.3)
+        self.assertTrue(processes.wait_until(lambda: procfs.unread_socket_bytes(pid) == 0,
+                                             config.WAIT), "the key's event is left unread")
         self.release_data()
         self.wait_picture(self.wid, "mode", lambda p: [] if layout.status_rows(p)["mode"] != mode
                           else ["the mode key pressed while waiting for data was not handled"])

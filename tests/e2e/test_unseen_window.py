@@ -8,7 +8,9 @@ import time
 
 from Xlib import display as xdisplay
 
-from harness import layout, processes, window
+import procfs
+
+from harness import config, layout, processes, window
 from harness.case import E2ECase, program_pid
 from test_pace import file_position
 
@@ -86,7 +88,10 @@ class UnseenWindowTest(E2ECase):
                 self.addCleanup(hider.close)
                 before = self.shot(wid, f"before-{how}").rgb
                 hider.hide()
-                time.sleep(0.3)  # the window system's notice on its way
+                # The window system's notice read by the program.
+                self.assertTrue(processes.wait_until(
+                    lambda: procfs.unread_socket_bytes(pid) == 0, config.WAIT),
+                    "the window system's notice is left unread")
                 rate, pace = measure(pid, path)
                 self.assertLessEqual(rate, MOST_WAKES_A_SECOND,
                                      f"{rate:.1f} wake-ups a second {how} ({seen:.1f} seen)")

@@ -148,6 +148,13 @@ class WaylandWindowTest(WaylandCase):
         # The pause begins at the sweep's end, where the speed is shown as 0.
         self.wait_window_picture(run, "paused", lambda p: [] if len(layout.glyphs(
             layout.status_rows(p)["speed"])) == 1 else ["the speed does not show 0"])
+
+        # ... and has gone to sleep in it: the frames in flight (the screenshots' too) are done.
+        def asleep():
+            at = procfs.times_run(pid)
+            time.sleep(0.2)
+            return procfs.times_run(pid) == at
+        processes.wait_until(asleep, config.WAIT)
         before = procfs.times_run(pid)
         time.sleep(3.0)
         woken = procfs.times_run(pid) - before
