@@ -36,20 +36,17 @@ def sleeps_holding(pid, path):
     return False
 
 
-def reads_a_pipe(pid):
-    """Whether a thread of the process sleeps in a read of a pipe (the kernel's wait channel)."""
+def waits_for_input(pid):
+    """Whether the process's main thread sleeps waiting for a descriptor: in poll, select or
+    epoll, or in a read of a pipe (the kernel's wait channel; its names vary a little between
+    kernels)."""
     try:
-        tasks = os.listdir(f"/proc/{pid}/task")
+        with open(f"/proc/{pid}/wchan") as f:
+            channel = f.read()
     except OSError:
         return False
-    for task in tasks:
-        try:
-            with open(f"/proc/{pid}/task/{task}/wchan") as f:
-                if "pipe_read" in f.read():
-                    return True
-        except OSError:
-            continue
-    return False
+    return state(pid) == "S" and any(word in channel
+                                     for word in ("poll", "select", "pipe_read"))
 
 
 def _socket_inodes(pid):

@@ -588,7 +588,7 @@ class RenderTest(unittest.TestCase):
             # Waits for the render to be in its read: the intro's frames are written by then.
             deadline = time.monotonic() + WAIT
             while not ([f for f in os.listdir(self.work) if f.endswith(".part")]
-                       and procfs.reads_a_pipe(render.pid)):
+                       and procfs.waits_for_input(render.pid)):
                 self.assertLess(time.monotonic(), deadline)
                 time.sleep(0.05)
             stderr = self.stop(render, signal.SIGINT)
