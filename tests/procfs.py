@@ -65,38 +65,58 @@ def _socket_inodes(pid):
     return inodes
 
 
-def unread_socket_bytes(pid):
-    """Bytes waiting unread in the process's local (AF_UNIX) stream sockets, such as its
-    connection to the X server: 0 once it has read all that was sent to it. Asked of the
-    kernel's socket diagnostics (sock_diag), as ss does. None once the process is gone."""
-    inodes = _socket_inodes(pid)
-    if inodes is None:
-        return None
+def _unix_streams():
+    """{inode: (bytes unread in it, its peer's inode)} for every local (AF_UNIX) stream socket,
+    asked of the kernel's socket diagnostics (sock_diag), as ss does."""
+    streams = {}
     nl = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, 4)  # NETLINK_SOCK_DIAG
     try:
-        # unix_diag_req: AF_UNIX, every state, UDIAG_SHOW_RQLEN; a dump (NLM_F_REQUEST|DUMP).
-        request = struct.pack("=BBHIIIII", socket.AF_UNIX, 0, 0, 0xFFFFFFFF, 0, 0x10, 0, 0)
+        # unix_diag_req: AF_UNIX, every state, UDIAG_SHOW_PEER | UDIAG_SHOW_RQLEN; a dump
+        # (NLM_F_REQUEST | NLM_F_DUMP).
+        request = struct.pack("=BBHIIIII", socket.AF_UNIX, 0, 0, 0xFFFFFFFF, 0, 0x14, 0, 0)
         nl.send(struct.pack("=IHHII", 16 + len(request), 20, 0x301, 1, 0) + request)
-        total = 0
         while True:
             data = nl.recv(1 << 16)
             at = 0
             while at + 16 <= len(data):
                 length, kind = struct.unpack_from("=IH", data, at)
                 if kind == 3:  # NLMSG_DONE
-                    return total
+                    return streams
                 if kind == 2:  # NLMSG_ERROR
                     raise OSError("sock_diag refused the dump")
                 _, sock_type, _, inode = struct.unpack_from("=BBBxI", data, at + 16)
+                unread, peer = 0, None
                 attr = at + 16 + 16
                 while attr + 4 <= at + length:
                     size, name = struct.unpack_from("=HH", data, attr)
-                    if name == 4 and inode in inodes and sock_type == socket.SOCK_STREAM:
-                        total += struct.unpack_from("=I", data, attr + 4)[0]  # UNIX_DIAG_RQLEN
+                    if name == 2:  # UNIX_DIAG_PEER
+                        peer = struct.unpack_from("=I", data, attr + 4)[0]
+                    elif name == 4:  # UNIX_DIAG_RQLEN
+                        unread = struct.unpack_from("=I", data, attr + 4)[0]
                     attr += (size + 3) & ~3
+                if sock_type == socket.SOCK_STREAM:
+                    streams[inode] = (unread, peer)
                 at += (length + 3) & ~3
     finally:
         nl.close()
+
+
+def unread_socket_bytes(pid):
+    """Bytes waiting unread in the process's local stream sockets, such as its connection to
+    the X server: 0 once it has read all that was sent to it. None once the process is gone."""
+    inodes = _socket_inodes(pid)
+    if inodes is None:
+        return None
+    return sum(unread for inode, (unread, _) in _unix_streams().items() if inode in inodes)
+
+
+def sent_unread_bytes(pid):
+    """Bytes the process has written to its local stream sockets that the other ends have not
+    read yet (requests a stopped X server holds unread, say). None once the process is gone."""
+    inodes = _socket_inodes(pid)
+    if inodes is None:
+        return None
+    return sum(unread for _, (unread, peer) in _unix_streams().items() if peer in inodes)
 
 
 def parent(pid):

@@ -6,6 +6,8 @@ import os
 import signal
 import time
 
+import procfs
+
 from harness import config, processes, sine, window
 from harness.case import E2ECase
 
@@ -44,7 +46,13 @@ class BreakWhileTheDisplayHangs(DisplayCase):
                 server = self.x._server.pid
                 os.kill(server, signal.SIGSTOP)
                 try:
-                    time.sleep(0.5)  # the program is stuck at the connection by now
+                    if case == "running":
+                        # The program has met the stopped server: its requests wait there
+                        # unread. (Paused, it sleeps and sends nothing: the break is the first
+                        # thing that needs the server.)
+                        self.assertTrue(processes.wait_until(
+                            lambda: procfs.sent_unread_bytes(run.pid()), config.WAIT),
+                            "the program sent the stopped X server nothing")
                     run.pane.key("C-c")
                     started = time.monotonic()
                     self.assert_exit(run, 255, timeout=5)
