@@ -10,6 +10,7 @@ import os
 import re
 import shlex
 import signal
+import socket
 import subprocess
 import time
 import unittest
@@ -125,9 +126,16 @@ class ListenTest(ListenCase):
         self.assertEqual(len(inputs.stdout.splitlines()), 1, inputs.stdout)
         self.quit_at_once(run)
 
+    def source_outputs(self):
+        r = subprocess.run(["pactl", "list", "short", "source-outputs"], env=self.server._env(),
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return len(r.stdout.splitlines())
+
     def test_a_render_takes_what_was_played(self):
         # Ten seconds of speech into the sink; the render's sound track is every sample the
-        # program took, so it holds them whole.
+        # program took, so it holds them whole. parec records the same monitor beside it: a
+        # break the server makes (the player or the sink late on a loaded machine) is in what
+        # the monitor gave both, and is not the program's.
         content = speech(10)
         out = os.path.join(self.work, "heard.mkv")
         env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=self.server.runtime)
@@ -138,30 +146,41 @@ class ListenTest(ListenCase):
              "--seconds", "13"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE)
         self.addCleanup(processes.stop, render)
-        self.assertTrue(processes.wait_until(self.server._recording, 10),
+        self.assertTrue(processes.wait_until(lambda: self.source_outputs() == 1, 10),
                         "the render never recorded")
+        recording = os.path.join(self.work, "monitor.raw")
+        self.server.record(recording)
+        self.assertTrue(processes.wait_until(lambda: self.source_outputs() == 2, 10),
+                        "parec never recorded")
         # A quarter second of rest first: a stream's first milliseconds may be mixed into what
         # the monitor has already given (the server's start, not the program's).
         self.play(bytes([128]) * (RATE // 4) + content)
         _, err = render.communicate(timeout=40)
         self.assertEqual(render.returncode, 0, err)
-        heard = subprocess.run(["ffmpeg", "-v", "error", "-i", out, "-f", "u8", "-ac", "1",
+        taken = subprocess.run(["ffmpeg", "-v", "error", "-i", out, "-f", "u8", "-ac", "1",
                                 "-ar", str(RATE), "-"], stdout=subprocess.PIPE,
                                check=True).stdout
-        start = heard.find(content[:64])
+        start = taken.find(content[:64])
         if start < 0:
             with open(self.artefact_path("-taken.u8"), "wb") as f:
-                f.write(heard)
+                f.write(taken)
         self.assertGreaterEqual(start, 0, "the speech's first samples were not taken as played")
-        breaks = stretches_missing(heard[start:], content)
+        taken = taken[start:]
+        played, against = content, "the file"
+        breaks = stretches_missing(taken, played)
+        if max((max(b[0], b[1]) for b in breaks), default=0) > GAP:
+            monitor = bytes(sound_server.levels(recording))
+            at = monitor.find(content[:64])
+            if at >= 0 and len(monitor) - at >= len(content):
+                played, against = monitor[at:at + len(content)], "what parec heard of it"
+                breaks = stretches_missing(taken, played)
         longest = max((max(b[0], b[1]) for b in breaks), default=0)
-        self.assertLessEqual(longest, GAP, f"gaps in what was taken (samples taken instead, "
-                             f"samples played not taken, at): {breaks[:10]}")
-        taken = heard[start:start + len(content)]
-        self.assertEqual(len(taken), len(content), "the render ended before the speech")
-        r = correlation(taken, content)
-        self.assertGreaterEqual(r, 0.99, f"what was taken correlates with what was played at "
-                                f"{r:.3f}")
+        self.assertLessEqual(longest, GAP, f"gaps in what was taken against {against} "
+                             f"(samples taken instead, samples played not taken, at): "
+                             f"{breaks[:10]}")
+        self.assertGreaterEqual(len(taken), len(played), "the render ended before the speech")
+        r = correlation(taken[:len(played)], played)
+        self.assertGreaterEqual(r, 0.99, f"what was taken correlates with {against} at {r:.3f}")
 
     def test_no_server(self):
         empty = os.path.join(self.work, "no-server")
@@ -172,6 +191,19 @@ class ListenTest(ListenCase):
                         "no server")
         self.quit_at_once(run)
         self.assertEqual(os.listdir(empty), [], "the runtime folder given was written to")
+
+    def test_a_socket_that_never_answers(self):
+        # A server's socket that takes the connection and says nothing.
+        silent = os.path.join(self.work, "silent-server")
+        os.makedirs(os.path.join(silent, "pulse"), 0o700)
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(sock.close)
+        sock.bind(os.path.join(silent, "pulse", "native"))
+        sock.listen(8)
+        run = self.listen("mic", runtime=silent)
+        self.wait_title(lambda t: t.endswith(" - the sound server does not answer"),
+                        "a server that never answers")
+        self.quit_at_once(run)
 
     def test_no_such_source(self):
         run = self.listen("nosuch")

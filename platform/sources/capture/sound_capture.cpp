@@ -341,7 +341,7 @@ void SoundCapture::PrepareEnvironment() {
   if (home != nullptr && Exists(std::string(home) + "/.pulse-cookie")) return;
   // libpulse makes a cookie file where it finds none; it reads this one instead, from memory.
   // A server of the same user takes the client by its credentials, not the cookie.
-  const int fd = memfd_create("lumatrel-pulse-cookie", 0);
+  const int fd = memfd_create("lumatrel-pulse-cookie", MFD_CLOEXEC);
   if (fd < 0) return;
   const std::vector<uint8_t> cookie(256, 0);
   if (write(fd, cookie.data(), cookie.size()) != static_cast<ssize_t>(cookie.size())) {
