@@ -17,15 +17,21 @@ class TakeMeter {
 
   // A call for `samples` that began at `now_ns`.
   void Took(int samples, int64_t now_ns) {
-    cycle_ = now_ns - last_ns_ < kSameCycleNs ? cycle_ + samples : samples;
+    const bool same = now_ns - last_ns_ < kSameCycleNs;
+    cycle_ = same ? cycle_ + samples : samples;
+    if (!same) cycle_start_ns_ = now_ns;
     last_ns_ = now_ns;
     largest_ = std::max(largest_, cycle_);
   }
   // The most taken in one cycle so far.
   int largest() const { return largest_; }
+  // What the current cycle has taken so far, and when it began.
+  int cycle() const { return cycle_; }
+  int64_t cycle_start_ns() const { return cycle_start_ns_; }
 
  private:
   int64_t last_ns_ = INT64_MIN / 2;
+  int64_t cycle_start_ns_ = 0;
   int cycle_ = 0;
   int largest_ = 0;
 };

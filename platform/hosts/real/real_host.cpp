@@ -172,6 +172,7 @@ void RealHost::ShowDelayed(int64_t now) {
 }
 
 void RealHost::PresentIfDue(int64_t now, int64_t slack_ns) {
+  ShowDelayed(now);
   // An unchanged picture is not shown again: a pause or a long wait costs no frames; nor is
   // one that cannot be seen (the changes wait, marked, until it can).
   if (ScreenChanged && window_.Seen() && frames_.Due(now, slack_ns)) Present(now);

@@ -163,6 +163,8 @@ void SoundDevice::Fill(int16_t* out, int len) {
   if (lead_in_ == 0) {
     takes_.Took(len, NowNs());
     take_.store(std::min(takes_.largest(), lead_in_size_), std::memory_order_release);
+    cycle_start_ns_.store(takes_.cycle_start_ns(), std::memory_order_release);
+    cycle_taken_.store(takes_.cycle(), std::memory_order_release);
   }
   // A stream just opened starts with silence: a server joining it to what it plays already
   // may drop the stream's first moments.

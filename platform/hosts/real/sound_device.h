@@ -37,6 +37,13 @@ class SoundDevice {
   int rate() const { return rate_; }
   // The device's own buffer, in samples: what one call of its callback takes.
   int buffer() const { return buffer_; }
+  // Of what the device took in its last cycle, what it has not played yet at `now` (taken at
+  // the rate it plays at).
+  int64_t InDevice(int64_t now) const {
+    const int64_t taken = cycle_taken_.load(std::memory_order_acquire);
+    const int64_t since = now - cycle_start_ns_.load(std::memory_order_acquire);
+    return std::max<int64_t>(0, taken - since * rate_ / 1'000'000'000);
+  }
   // What the sound server keeps of the stream beyond the device's buffer, as asked of it.
   int64_t ServerLatencyNs() const { return server_latency_ns_; }
   // What it takes from the queue at once: a buffer, or the several a sound server's cycle asks
@@ -87,6 +94,8 @@ class SoundDevice {
   std::atomic<int64_t> resting_{0};  // samples played at the rest level since the last sound
   std::atomic<int64_t> last_take_ns_{0};
   int64_t server_latency_ns_ = 0;
+  std::atomic<int64_t> cycle_taken_{0};
+  std::atomic<int64_t> cycle_start_ns_{0};
 };
 
 }  // namespace platform

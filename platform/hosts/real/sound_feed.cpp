@@ -73,15 +73,16 @@ void SoundFeed::SetNote(const std::string& note) {
   note_changed_ = true;
 }
 
-// A server that pulls a whole cycle at once (PipeWire's graph: the device's take is then more
-// than its buffer) holds that cycle beyond what it was asked to keep. Measured with
-// bench/sound_sync.py: without it the sound came 20 ms late on PipeWire, with it PulseAudio and
-// PipeWire alike come within a few ms at paces 8000 and 64000.
+// The queue, what the device took and has not yet played, and what the server keeps: about
+// the latency it was asked for, less half a buffer, and a whole cycle more where it pulls one
+// at a time (PipeWire's graph: the device's take then exceeds its buffer). Measured with
+// bench/sound_sync.py against PulseAudio's and PipeWire's null sinks.
 int64_t SoundFeed::LeadNs() const {
   const int64_t rate = device().rate();
   const int64_t cycle = std::max(0, device().take() - device().buffer());
-  const int64_t queued = static_cast<int64_t>(device().Queued()) + cycle;
-  return queued * 1'000'000'000 / rate + device().ServerLatencyNs();
+  const int64_t ahead = static_cast<int64_t>(device().Queued()) + device().InDevice(NowNs()) +
+                        cycle - device().buffer() / 2;
+  return ahead * 1'000'000'000 / rate + device().ServerLatencyNs();
 }
 
 // What is queued beyond the target, in time.
