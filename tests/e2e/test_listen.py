@@ -60,10 +60,10 @@ class ListenCase(LiveInputCase):
 
     def tearDown(self):
         # Nothing written: no cookie or client configuration in the home folder, nothing new
-        # in the server's runtime folder.
+        # in the server's runtime folder (a server stopped takes its own away).
         self.assertEqual(os.listdir(self.home), [], "the home folder was written to")
-        self.assertEqual(self.runtime_listing(), self.runtime_before,
-                         "the runtime folder was written to")
+        made = set(self.runtime_listing()) - set(self.runtime_before)
+        self.assertEqual(made, set(), "the runtime folder was written to")
         super().tearDown()
 
     def env(self, runtime=None):
@@ -222,6 +222,29 @@ class ListenTest(ListenCase):
                      if "sink_name=other" in line)
         subprocess.run(["pactl", "unload-module", index], env=self.server._env(), check=True)
         self.wait_title(lambda t: t.endswith(" - the source went away"), "the source gone")
+        self.quit_at_once(run)
+
+    def test_a_restarted_server_is_found_again(self):
+        self.play(self.sine(30))
+        run = self.listen("playing")
+        self.wait_followed(r"what is playing \(.+\)", "followed live")
+        self.server.restart()
+        self.play(self.sine(30))  # the player went with the server
+        # Said while it is away (or already found again on a fast machine), then followed
+        # again: the sine shown once more.
+        self.wait_followed(r"what is playing \(.+\)", "followed again", timeout=10)
+        self.wait_picture(self.wid, "the sine again", sine_mismatches)
+        self.quit_at_once(run)
+
+    def test_a_server_gone_for_good(self):
+        self.play(self.sine(30))
+        run = self.listen("playing")
+        self.wait_followed(r"what is playing \(.+\)", "followed live")
+        self.server.stop()
+        self.wait_title(lambda t: t.endswith(" - the sound server went away; looking for it "
+                                             "again"), "looked for again")
+        self.wait_title(lambda t: t.endswith(" - the sound server went away"), "given up",
+                        timeout=10)
         self.quit_at_once(run)
 
     def test_a_server_that_hangs(self):

@@ -33,6 +33,11 @@ constexpr int64_t kTickNs = 50'000'000;
 constexpr int64_t kSilentAfterNs = 250'000'000;
 constexpr uint8_t kRest = 128;
 constexpr std::string_view kNoAnswer = "the sound server does not answer";
+// A server that went away is looked for again this often, for this long (a desktop's server
+// restarted), the pipe flowing with silence meanwhile.
+constexpr int64_t kLookAgainNs = 500'000'000;
+constexpr int64_t kGiveUpNs = 5'000'000'000;
+constexpr std::string_view kLookingAgain = "the sound server went away; looking for it again";
 
 int64_t NowNs() {
   timespec ts;
@@ -108,8 +113,7 @@ class Recorder {
         if (finished_) break;
         if (pa_mainloop_iterate(loop_, 1, nullptr) < 0) Finish("the sound server went away");
       }
-      if (stream_ != nullptr) pa_stream_unref(stream_);
-      if (context_ != nullptr) pa_context_unref(context_);
+      Drop();
       if (timer_ != nullptr) pa_mainloop_get_api(loop_)->time_free(timer_);
       std::lock_guard<std::mutex> lock(shared_->mu);
       shared_->loop = nullptr;
@@ -125,7 +129,15 @@ class Recorder {
 
  private:
   void Begin() {
-    started_ns_ = last_write_ns_ = last_heard_ns_ = NowNs();
+    last_write_ns_ = last_heard_ns_ = NowNs();
+    pa_mainloop_api* api = pa_mainloop_get_api(loop_);
+    timeval tv;
+    pa_timeval_add(pa_gettimeofday(&tv), kTickNs / 1000);
+    timer_ = api->time_new(api, &tv, &Recorder::OnTick, this);
+    Connect();
+  }
+
+  void Connect() {
     pa_mainloop_api* api = pa_mainloop_get_api(loop_);
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Lumatrel");
@@ -138,12 +150,39 @@ class Recorder {
     const std::string places = ServerPlaces();
     if (pa_context_connect(context_, places.empty() ? nullptr : places.c_str(),
                            PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      if (gone_since_ns_ != 0) return;  // looked for again at the next look
       return Finish(std::string("no sound server (") + pa_strerror(pa_context_errno(context_)) +
                     ")");
     }
-    timeval tv;
-    pa_timeval_add(pa_gettimeofday(&tv), kTickNs / 1000);
-    timer_ = api->time_new(api, &tv, &Recorder::OnTick, this);
+  }
+
+  // The stream and the context let go of, their callbacks first.
+  void Drop() {
+    if (stream_ != nullptr) {
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_set_read_callback(stream_, nullptr, nullptr);
+      pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    if (context_ != nullptr) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
+    }
+  }
+
+  // The server went away: looked for again from the timer (never inside libpulse's own
+  // callbacks), the pipe flowing with silence and the title saying so.
+  void Lost() {
+    if (finished_) return;
+    if (gone_since_ns_ == 0) {
+      gone_since_ns_ = NowNs();
+      retry_at_ns_ = gone_since_ns_ + kLookAgainNs;
+      silent_ = true;
+      shared_->Set(&shared_->note, std::string(kLookingAgain));
+    }
   }
 
   // No more can come: why, the pipe closed (the program reads its end), the loop left.
@@ -174,9 +213,11 @@ class Recorder {
         break;
       case PA_CONTEXT_FAILED:
       case PA_CONTEXT_TERMINATED:
-        self->Finish(self->connected_ ? "the sound server went away"
-                                      : std::string("no sound server (") +
-                                            pa_strerror(pa_context_errno(c)) + ")");
+        if (self->connected_) {
+          self->Lost();
+        } else {
+          self->Finish(std::string("no sound server (") + pa_strerror(pa_context_errno(c)) + ")");
+        }
         break;
       default:
         break;
@@ -185,7 +226,7 @@ class Recorder {
 
   static void OnServer(pa_context* c, const pa_server_info* info, void* self_ptr) {
     auto* self = static_cast<Recorder*>(self_ptr);
-    if (self->finished_) return;
+    if (self->finished_ || c != self->context_) return;
     if (info != nullptr && info->default_sink_name != nullptr) {
       self->default_sink_ = info->default_sink_name;
     }
@@ -195,7 +236,7 @@ class Recorder {
 
   static void OnSource(pa_context* c, const pa_source_info* info, int eol, void* self_ptr) {
     auto* self = static_cast<Recorder*>(self_ptr);
-    if (self->finished_) return;
+    if (self->finished_ || c != self->context_) return;
     if (eol < 0) {
       const std::string& word = self->choice_.word;
       return self->Finish(word == "mic"       ? "the sound server has no input"
@@ -247,13 +288,15 @@ class Recorder {
     auto* self = static_cast<Recorder*>(self_ptr);
     switch (pa_stream_get_state(s)) {
       case PA_STREAM_READY:
-        self->last_heard_ns_ = NowNs();
+        self->gone_since_ns_ = 0;  // found again
         break;
       case PA_STREAM_FAILED:
       case PA_STREAM_TERMINATED:
-        self->Finish(pa_context_get_state(self->context_) == PA_CONTEXT_READY
-                         ? "the source went away"
-                         : "the sound server went away");
+        if (pa_context_get_state(self->context_) == PA_CONTEXT_READY) {
+          self->Finish("the source went away");
+        } else {
+          self->Lost();
+        }
         break;
       default:
         break;
@@ -291,6 +334,15 @@ class Recorder {
                      void* self_ptr) {
     auto* self = static_cast<Recorder*>(self_ptr);
     const int64_t now = NowNs();
+    if (!self->finished_ && self->gone_since_ns_ != 0 && now >= self->retry_at_ns_) {
+      if (now - self->gone_since_ns_ >= kGiveUpNs) {
+        self->Finish("the sound server went away");
+      } else {
+        self->retry_at_ns_ = now + kLookAgainNs;
+        self->Drop();
+        self->Connect();
+      }
+    }
     if (!self->finished_ && now - self->last_heard_ns_ >= kSilentAfterNs) {
       if (!self->silent_) {
         self->silent_ = true;
@@ -315,9 +367,10 @@ class Recorder {
   bool finished_ = false;
   bool connected_ = false;
   bool silent_ = false;
+  int64_t gone_since_ns_ = 0;  // the server went away then (0: it is there)
+  int64_t retry_at_ns_ = 0;
   std::string default_sink_;
   std::string source_;
-  int64_t started_ns_ = 0;
   int64_t last_write_ns_ = 0;
   int64_t last_heard_ns_ = 0;
 };
