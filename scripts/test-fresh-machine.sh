@@ -11,13 +11,16 @@
 # What the tests need of the kernel (/proc, /sys, /dev, /dev/pts, /dev/shm) is mounted in a mount
 # namespace of the run's own, so that it is gone however the run ends; the root is removed after.
 #
-# FRESH_RUNS=N runs `make test` N times in a row (default 1); FRESH_KEEP=1 keeps the root for a
-# look (unmounted); FRESH_DIR says where the root is made (default /var/tmp).
+# FRESH_RUNS=N runs `make test` N times in a row (default 1); FRESH_TARGETS="bench web ..." runs
+# those make targets instead of `test`, each on the fresh root as it stands after `make run`;
+# FRESH_KEEP=1 keeps the root for a look (unmounted); FRESH_DIR says where the root is made
+# (default /var/tmp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The repository itself (a worktree's checkout is only a pointer to it).
 repo=$(cd "$(git rev-parse --git-common-dir)" && pwd)
 runs=${FRESH_RUNS:-1}
+targets=${FRESH_TARGETS:-test}
 
 fail() { echo "test-fresh-machine: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "needs root (mmdebstrap, chroot and mounts); run it as root or with sudo"
@@ -119,8 +122,8 @@ done < <(env)
 # own (it wants one); with no display it must say so and end, after the whole set-up and build.
 inside=$(cat <<'EOF'
 set -euo pipefail
-root=$1 runs=$2 repo=$3 commit=$4
-shift 4
+root=$1 runs=$2 repo=$3 commit=$4 targets=$5
+shift 5
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --bind /dev "$root/dev"
@@ -151,13 +154,15 @@ if [ "$status" -eq 0 ] || ! grep -q 'cannot open a window' "$root/tmp/make-run.l
   exit 1
 fi
 for ((run = 1; run <= runs; ++run)); do
-  echo "== make test ($run of $runs)"
-  in_root "$@" sh -c 'cd /root/lumatrel && exec make test' </dev/null
+  for target in $targets; do
+    echo "== make $target ($run of $runs)"
+    in_root "$@" sh -c "cd /root/lumatrel && exec make $target" </dev/null
+  done
 done
 EOF
 )
 unshare --mount --propagation private --pid --fork --kill-child \
-  bash -c "$inside" inside "$root" "$runs" "$repo" "$commit" "${envs[@]}" &
+  bash -c "$inside" inside "$root" "$runs" "$repo" "$commit" "$targets" "${envs[@]}" &
 runner=$!
 status=0
 wait "$runner" || status=$?
@@ -166,4 +171,4 @@ if [ "$status" -ne 0 ]; then
   echo "== FAILED on a fresh $suite root (exit $status, after $(elapsed))" >&2
   exit "$status"
 fi
-echo "== make run and make test passed on a fresh $suite root in $(elapsed)"
+echo "== make run and make $targets passed on a fresh $suite root in $(elapsed)"
