@@ -122,7 +122,7 @@ class RealHost final : public Host {
   // The pace (real_host_pace.cpp).
   void KeepPace();
   void SleepUntil(int64_t deadline, bool unseen = false);
-  // A window nobody sees, with no sound to keep in step: the loop wakes a tenth of a second
+  // A window nobody sees, with no sound to keep in step: the loop wakes an eighth of a second
   // apart and runs the passes due by then; a sweep end's wait is kept in the schedule, not
   // slept. Shown at once when seen again.
   bool Unseen(bool sound_clocks) const;

@@ -11,9 +11,10 @@ namespace {
 // A pace's sleep ends at the display's next frame slot instead where that falls at most this
 // much later (well within the lag the host's schedule catches up, 40 ms).
 constexpr int64_t kFrameAlignNs = 15 * kMs;
-// An unseen window's loop wakes this far apart at most, and may fall that much behind (beyond
+// An unseen window's loop wakes this far apart (eight times a second: at most ten, with the
+// window system's own events besides), and may fall that much behind (beyond
 // the usual lag the schedule catches up).
-constexpr int64_t kUnseenStepNs = 100 * kMs;
+constexpr int64_t kUnseenStepNs = 125 * kMs;
 constexpr int64_t kSeenMostBehindNs = 40 * kMs;
 }  // namespace
 
