@@ -257,8 +257,9 @@ TEST_F(DosFilesTest, NoFreeDescriptorIsNoFreeHandle) {
     for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) last = fd;
     int handle = -1;
     int exhausted = DosOpenRead(file.c_str(), &handle);
-    // With one descriptor free again the same open succeeds.
-    if (last >= 0) close(last);
+    // With descriptors free again the same open succeeds: one for the file, two for the pipe
+    // through which the sanitizers' runtime reads memory when it checks the new source's type.
+    for (int fd = last; fd > last - 3 && fd >= 0; --fd) close(fd);
     if (DosOpenRead(file.c_str(), &handle) != 0) return 201;
     return exhausted;
   });

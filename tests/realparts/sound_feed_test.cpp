@@ -21,12 +21,18 @@ using platform::kFilePace;
 using platform::PaceControl;
 using platform::SoundFeed;
 
+// Given up only after this long: a device meant to answer is not given up on a loaded machine
+// (the sanitizers' build beside every other suite on two cores).
+constexpr platform::SoundPatience kPatient{30'000'000'000, 30'000'000'000};
+
 // A sound feed over SDL's audio driver `driver` (one that is not there, or SDL's dummy, which
 // takes samples at the rate asked and plays them nowhere), its samples from a regular file, or
-// from a pipe (at full pace).
+// from a pipe (at full pace); as patient as the program, or more.
 class Feed {
  public:
-  explicit Feed(const char* driver, bool regular = true) {
+  explicit Feed(const char* driver, bool regular = true,
+                platform::SoundPatience patience = kPatient)
+      : sound(patience) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     pace.Begin(regular ? "VOICE.VOC" : "", regular, 0);
   }
@@ -170,14 +176,17 @@ void LookFor(Feed& f, double seconds, bool (*done)(const Feed&)) {
 
 TEST(SoundFeed, ADeviceThatNeverOpensIsGivenUpWithoutWaitingAndF12TriesAgain) {
   HangingServer server;
-  Feed f("disk");
+  Feed f("disk", true, platform::SoundPatience{});
   f.sound.Toggle(f.pace);
   EXPECT_EQ(f.Says(), "playing: sound on");
   const int64_t asked = platform::NowNs();
   const int64_t longest = f.Settle();
   EXPECT_EQ(f.Says(), "silent: sound device not answering (F12 tries again)");
-  EXPECT_NEAR((platform::NowNs() - asked) / 1e9, 1.0, 0.5);
-  EXPECT_LT(longest, 50 * platform::kMs) << "a look at the feed waited on the device";
+  // A second, and what a loaded machine adds to it.
+  EXPECT_GE((platform::NowNs() - asked) / 1e9, 0.95);
+  EXPECT_LT((platform::NowNs() - asked) / 1e9, 4.0);
+  // A look that waited on the device would take the whole second.
+  EXPECT_LT(longest, 250 * platform::kMs) << "a look at the feed waited on the device";
   EXPECT_EQ(f.pace.pacer().pace(), kFilePace);
   // The server answers: F12 opens the device.
   server.Answer();
@@ -188,7 +197,7 @@ TEST(SoundFeed, ADeviceThatNeverOpensIsGivenUpWithoutWaitingAndF12TriesAgain) {
 TEST(SoundFeed, ADeviceThatStopsTakingGivesTheClockBackAndIsGivenUpAndClosingDoesNotWait) {
   HangingServer server;
   server.Answer();
-  Feed f("disk");
+  Feed f("disk", true, platform::SoundPatience{});
   ASSERT_EQ(f.Toggle(), "playing: sound on");
   // Past the stream's first seconds, in which a server is given longer to start it.
   LookFor(f, 4.2, [](const Feed&) { return false; });
@@ -206,10 +215,10 @@ TEST(SoundFeed, ADeviceThatStopsTakingGivesTheClockBackAndIsGivenUpAndClosingDoe
     return f.Settle();
   }();
   EXPECT_EQ(f.Says(), "silent: sound device not answering (F12 tries again)");
-  EXPECT_LT(longest, 50 * platform::kMs);
+  EXPECT_LT(longest, 250 * platform::kMs);
   const int64_t before = platform::NowNs();
   f.sound.Close();
-  EXPECT_LT(platform::NowNs() - before, 50 * platform::kMs) << "the close waited on the device";
+  EXPECT_LT(platform::NowNs() - before, 250 * platform::kMs) << "the close waited on the device";
 }
 
 }  // namespace

@@ -19,13 +19,11 @@ constexpr int64_t kQueueNs = 20 * kMs;
 constexpr int64_t kHeldUpNs = 250 * kMs;
 // What is kept for a device held up, at most: the sound that late is dropped.
 constexpr int64_t kHeldUpQueueNs = 250 * kMs;
-// A device that does not answer (open, or take samples) for this long is given up. A server
-// may take longer to begin a stream than to keep one going (PulseAudio's first stream on a
-// sink waits up to about two seconds after its first buffers): longer in a stream's first
+// A device that does not answer (open, or take samples) for SoundPatience's time is given up.
+// A server may take longer to begin a stream than to keep one going (PulseAudio's first stream
+// on a sink waits up to about two seconds after its first buffers): longer in a stream's first
 // seconds.
-constexpr int64_t kGiveUpNs = 1000 * kMs;
 constexpr int64_t kStartingNs = 4000 * kMs;
-constexpr int64_t kStartingGiveUpNs = 3000 * kMs;
 // A device whose server went away is opened again this often, for this long.
 constexpr int64_t kLookAgainNs = 500 * kMs;
 constexpr int64_t kLookForNs = 5000 * kMs;
@@ -155,20 +153,20 @@ void SoundFeed::Idle(PaceControl& pace) {
   switch (phase_) {
     case Phase::kIdle:
       if (stalled_for_ > 0) {
-        if (worker().done().request == request_ && now - stalled_ns_ < kGiveUpNs) {
+        if (worker().done().request == request_ && now - stalled_ns_ < patience_.give_up_ns) {
           phase_ = Phase::kLost;
           opened_for_ = stalled_for_;
           lost_ns_ = now;
           SetNote(std::string(kSoundLookingNote));
           Ask(now);
           stalled_for_ = -1;
-        } else if (now - stalled_ns_ >= kGiveUpNs) {
+        } else if (now - stalled_ns_ >= patience_.give_up_ns) {
           stalled_for_ = -1;
         }
       }
       return;
     case Phase::kFading:
-      if (device().Quiet() || now - faded_ns_ > kGiveUpNs) {
+      if (device().Quiet() || now - faded_ns_ > patience_.give_up_ns) {
         request_ = worker().Close();
         phase_ = Phase::kIdle;
         opened_for_ = -1;
@@ -183,8 +181,9 @@ void SoundFeed::Idle(PaceControl& pace) {
         SetNote(std::string(kSoundLookingNote));
         pace.pacer().SetPace(pace.playing(), now);
         Ask(now);
-      } else if (now - device().LastTakeNs() >
-                 (now - opened_ns_ < kStartingNs ? kStartingGiveUpNs : kGiveUpNs)) {
+      } else if (now - device().LastTakeNs() > (now - opened_ns_ < kStartingNs
+                                                    ? patience_.starting_give_up_ns
+                                                    : patience_.give_up_ns)) {
         const Pace opened_for = opened_for_;
         GiveUp(pace, std::string(kSoundNotAnsweringNote));
         // A driver that says nothing of a server gone (SDL's PipeWire driver) only stops
@@ -206,7 +205,7 @@ void SoundFeed::Idle(PaceControl& pace) {
             Ask(now);
           }
         }
-      } else if (now - asked_ns_ > kGiveUpNs) {
+      } else if (now - asked_ns_ > patience_.give_up_ns) {
         GiveUp(pace, std::string(kSoundNotAnsweringNote));
       }
       return;

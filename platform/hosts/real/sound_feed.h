@@ -15,8 +15,19 @@
 
 namespace platform {
 
+// How long a device may keep from answering (an open, or a playing device that takes nothing)
+// before it is given up, and how long in a stream's first seconds, when a server may take longer
+// to start it. A test of something else than the giving up, on a loaded machine, gives longer.
+struct SoundPatience {
+  int64_t give_up_ns = 1'000'000'000;
+  int64_t starting_give_up_ns = 3'000'000'000;
+};
+
 class SoundFeed {
  public:
+  SoundFeed() = default;
+  explicit SoundFeed(SoundPatience patience) : patience_(patience) {}
+
   // Sound on once the samples come (the command line's, or F12 at the prompt).
   void SetRequested(bool on) { requested_ = on; }
   bool requested() const { return requested_; }
@@ -112,6 +123,7 @@ class SoundFeed {
   bool note_changed_ = false;
   Pace opened_for_ = -1;  // the pace the device was opened (or is asked to open) for
   std::string note_;      // what the title says of the sound
+  SoundPatience patience_;
 };
 
 }  // namespace platform
