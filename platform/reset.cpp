@@ -1,10 +1,10 @@
 #include "platform/reset.h"
 
 #include "platform/console/crt.h"
-#include "platform/sources/dos_files.h"
-#include "platform/sources/dos_stats.h"
 #include "platform/graph/graph.h"
 #include "platform/pass_hooks.h"
+#include "platform/sources/dos_files.h"
+#include "platform/sources/dos_stats.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 
 #include "platform/hosts/window_title.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/sources/live_pace.h"
 #include "platform/pace/pace_choice.h"
 #include "platform/pace/pacer.h"
+#include "platform/sources/live_pace.h"
 
 namespace platform {
 

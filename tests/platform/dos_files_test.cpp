@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sources/dos_stats.h"
-#include "platform/sources/source_probe.h"
 #include "platform/host.h"
 #include "platform/program_end.h"
+#include "platform/sources/dos_stats.h"
+#include "platform/sources/source_probe.h"
 #include "platform/system_failure.h"
 #include "tests/support/null_host.h"
 

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "platform/sources/dos_stats.h"
 #include "platform/graph/graph.h"
+#include "platform/sources/dos_stats.h"
 #include "tests/program/replay_fixture.h"
 
 using namespace testing_support;

@@ -49,7 +49,7 @@ std::string Bytes(const fs::path& path) {
 std::string PngOf(int n, const fs::path& where) {
   const std::vector<uint8_t> pixels = PictureOf(n);
   EXPECT_TRUE(platform::WriteIndexedPng(where.string(), pixels.data(), platform::kScreenWidth,
-                                     platform::kScreenHeight));
+                                        platform::kScreenHeight));
   std::string bytes = Bytes(where);
   fs::remove(where);
   return bytes;

@@ -1,5 +1,6 @@
 // The browser host's strip: the desktop strip's text as one line under the page's picture, the
-// seeking keys (Alt+F11 / Alt+F12) and the page's seek bar on the page's files, and Shift+F12's picture as a download.
+// seeking keys (Alt+F11 / Alt+F12) and the page's seek bar on the page's files, and Shift+F12's
+// picture as a download.
 #include <ctime>
 #include <string>
 

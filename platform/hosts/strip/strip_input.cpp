@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/sources/dos_files.h"
 #include "platform/hosts/strip/seek_steps.h"
+#include "platform/sources/dos_files.h"
 
 namespace platform {
 

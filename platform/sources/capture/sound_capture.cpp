@@ -265,8 +265,8 @@ class Recorder {
   }
 
   void Record(pa_context* c) {
-    const pa_sample_spec spec{PA_SAMPLE_U8, static_cast<uint32_t>(rate_), 1};
-    stream_ = pa_stream_new(c, "listening", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_U8, static_cast<uint32_t>(rate_), 1};
+    stream_ = pa_stream_new(c, "listening", &format, nullptr);
     if (stream_ == nullptr) {
       return Finish(std::string("cannot listen: ") + pa_strerror(pa_context_errno(c)));
     }
