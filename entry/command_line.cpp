@@ -1,6 +1,9 @@
 #include "entry/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "entry/demo_recording.h"
@@ -133,6 +136,21 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, const char* con
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+std::variant<CommandLine, int> ParseOrComplain(int argc, const char* const* argv) {
+  std::variant<CommandLine, UsageError> parsed;
+  try {
+    parsed = ParseCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lumatrel: out of memory\n");
+    return 1;
+  }
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return kUsageExitCode;
+  }
+  return std::move(*std::get_if<CommandLine>(&parsed));
 }
 
 bool HoldReportGiven(int argc, const char* const* argv) {

@@ -55,6 +55,9 @@ std::optional<UsageError> SettleRender(const RenderOptions& render, CommandLine&
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args);
 // The same from main's argc and argv.
 std::variant<CommandLine, UsageError> ParseCommandLine(int argc, const char* const* argv);
+// The same, a failure told on standard error in one line: the command line, or the exit
+// status to end with (kUsageExitCode for a usage error, 1 out of memory).
+std::variant<CommandLine, int> ParseOrComplain(int argc, const char* const* argv);
 // Whether --hold-report is among the options, on a line that is otherwise wrong too.
 bool HoldReportGiven(int argc, const char* const* argv);
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <variant>
 
@@ -33,19 +32,12 @@ int Print(const std::string& text, const char* what) {
 
 int main(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
-  std::variant<CommandLine, UsageError> parsed;
-  try {
-    parsed = ParseCommandLine(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "lumatrel: out of memory\n");
-    return 1;
+  const std::variant<CommandLine, int> parsed = ParseOrComplain(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) {
+    if (*status == kUsageExitCode && HoldReportGiven(argc, argv)) HoldReportUntilKey();
+    return *status;
   }
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
-    if (HoldReportGiven(argc, argv)) HoldReportUntilKey();
-    return kUsageExitCode;
-  }
-  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+  const CommandLine& options = std::get<CommandLine>(parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
   // A render runs the program on a host of its own, with no terminal and no window, in the

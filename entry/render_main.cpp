@@ -1,7 +1,6 @@
 // lumatrel-render: `lumatrel --render`, started by lumatrel with its own arguments. The one program
 // that links FFmpeg's libraries (through the render host's video writer).
 #include <cstdio>
-#include <new>
 #include <variant>
 
 #include "app/program.h"
@@ -13,18 +12,9 @@
 
 int main(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
-  std::variant<CommandLine, UsageError> parsed;
-  try {
-    parsed = ParseCommandLine(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "lumatrel: out of memory\n");
-    return 1;
-  }
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
-    return kUsageExitCode;
-  }
-  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
+  const std::variant<CommandLine, int> parsed = ParseOrComplain(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const CommandLine& options = std::get<CommandLine>(parsed);
   if (!options.render) {
     std::fprintf(stderr, "lumatrel-render: started by 'lumatrel --render OUT FILE'; run that\n");
     return kUsageExitCode;
