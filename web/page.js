@@ -5,7 +5,7 @@ import { Folder } from './folder.js';
 import { indexedPng } from './indexed-png.js';
 import { fillHostPad, fillKeysList, fillProgramPad } from './key-lists.js';
 import { Keys } from './keys.js';
-import { Microphone } from './microphone.js';
+import { KINDS, LiveInput } from './live-input.js';
 import { Picture, TextScreen } from './screens.js';
 import { SeekBar } from './seek-bar.js';
 import { StripView } from './strip-view.js';
@@ -36,6 +36,11 @@ if (query.has('passes')) programArguments.push('--passes', query.get('passes'));
 for (const p of (query.get('hold') ?? '').split(',').filter((p, i, all) => p || all.length > 1)) {
   programArguments.push('--hold', p);
 }
+// What an empty name reads (?listen=mic|playing), as the desktop's --listen; the page's own word.
+const listenWord = query.get('listen') || 'mic';
+const listenKind = Object.hasOwn(KINDS, listenWord) ? listenWord : 'mic';
+const listenComplaint = listenKind === listenWord ? []
+  : [`The address's listen=${listenWord} is neither mic nor playing: an empty name reads the microphone.`];
 
 const FOLDER = '/files';
 
@@ -51,7 +56,7 @@ function soon(task) {
 let program = null;  // the running instance
 let running = false;
 let pendingWait = null;
-let microphone = null;
+let liveInput = null;
 let sawGraphics = false;
 let startName = null;  // to type at the next prompt, and Enter
 let complaints = [];   // the page's address, as the program read it
@@ -204,11 +209,11 @@ const page = {
     picture.present(memory, at, firstRow, rows);
     ++lumatrel.frames;
   },
-  micStart() { microphone.start(); },
+  micStart() { liveInput.start(); },
   soundStart: (rate) => sound.start(rate),
   sound: (slots, release) => sound.feed(slots, release),
   soundStop: () => sound.stop(),
-  micReadable() { return microphone.readable(); },
+  micReadable() { return liveInput.readable(); },
   held(pass) { lumatrel.held = pass; },
   // What the host shows of itself: the file, the pace and its keys, a wait for data.
   title(text) {
@@ -254,7 +259,7 @@ function finish(code, ending) {
     owedPicture = { memory: memory.slice(at, at + 640 * 480 * 4), at: 0 };
   }
   pendingWait = null;
-  if (microphone) microphone.stop();
+  if (liveInput) liveInput.stop();
   if (sound.on) sound.stop();
   lumatrel.ended = { code, ending };
   showGraphics(false);
@@ -287,7 +292,7 @@ function start() {
   document.title = 'Lumatrel';
   titleText = '';
   stripFromProgram = false;
-  complaints = [];
+  complaints = [...listenComplaint];
   owedPicture = null;
   sawGraphics = false;
   // The last run's instance answers nothing of this one (the strip's "At the prompt").
@@ -296,8 +301,8 @@ function start() {
   textScreen.reset();
   picture.clear();
   showGraphics(false);
-  microphone = new Microphone(say);
-  microphone.onData = news;
+  liveInput = new LiveInput(say, listenKind);
+  liveInput.onData = news;
   say('');
   running = true;
   showStrip();
@@ -305,7 +310,11 @@ function start() {
   createLumatrel({
     page,
     arguments: programArguments,
-    stdin: () => microphone.next(),
+    stdin: () => {
+      const b = liveInput.next();
+      if (lumatrel.taken && typeof b === 'number') lumatrel.taken.push(b);
+      return b;
+    },
     // The run-time error report goes to standard output: shown where a program's output shows.
     stdout: (c) => { if (c !== null && c !== undefined) textScreen.write([c]); },
     stderr: (c) => { if (c !== null && c !== undefined) console.log(String.fromCharCode(c)); },
@@ -435,6 +444,7 @@ const lumatrel = {
   ended: null,
   frames: 0,  // pictures shown
   saved: null,  // the last picture saved: {name, png (its bytes)}
+  taken: null,  // made an array, it gathers the bytes the program reads from standard input
   release() {
     lumatrel.held = null;
     program._lumatrel_release();

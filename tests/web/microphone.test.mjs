@@ -3,11 +3,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { Microphone } from '../../web/microphone.js';
+import { LiveInput } from '../../web/live-input.js';
 import { decodeText } from '../../web/screens.js';
 
 function listening(rate) {
-  const mic = new Microphone(() => {});
+  const mic = new LiveInput(() => {});
   mic.context = { sampleRate: rate, close() {} };
   return mic;
 }

@@ -9,4 +9,5 @@ node --test tests/web/microphone.test.mjs
 node tests/web/page_test.mjs build-web build/lumatrel-replay
 node tests/web/layout_test.mjs build-web build/lumatrel-replay
 node tests/web/sound_test.mjs build-web
+node tests/web/listen_test.mjs build-web
 node tests/web/touch_test.mjs build-web
