@@ -1,5 +1,5 @@
-// The microphone's stream as the program reads it, and the text screen's characters: plain
-// functions of the page, run in node.
+// A live input's stream as the program reads it (the microphone, or what is playing), and the text
+// screen's characters: plain functions of the page, run in node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -58,6 +58,44 @@ test('while the program is a pipe\'s capacity behind, what comes is lost', () =>
   const out = drain(mic);
   assert.equal(out.length, 65536);
   assert.ok(out.every((b) => b === 0));
+});
+
+// A shared screen as the browser gives it: `kinds` its tracks ('audio', 'video').
+function sharing(kinds) {
+  const tracks = kinds.map((kind) => ({ kind, stopped: false, stop() { this.stopped = true; },
+    addEventListener() {} }));
+  return {
+    tracks,
+    getTracks: () => tracks.slice(),
+    getAudioTracks: () => tracks.filter((t) => t.kind === 'audio'),
+    getVideoTracks: () => tracks.filter((t) => t.kind === 'video'),
+    removeTrack(t) { tracks.splice(tracks.indexOf(t), 1); },
+  };
+}
+
+test('what is playing, shared with no sound: the page says so, the input ends, the picture is stopped', async () => {
+  const shared = sharing(['video']);
+  const video = shared.tracks[0];
+  let asked = null;
+  Object.defineProperty(globalThis, 'navigator', { configurable: true, value: { mediaDevices: {
+    getDisplayMedia: async (what) => { asked = what; return shared; } } } });
+  const said = [];
+  const input = new LiveInput((text) => said.push(text), 'playing');
+  await input.start();
+  assert.equal(asked.video, true, 'browsers share sound only with a picture');
+  assert.ok(asked.audio);
+  assert.equal(video.stopped, true);
+  assert.match(said.at(-1), /^Standard input is empty: what was shared has no sound/);
+  assert.equal(input.next(), null);
+});
+
+test('what is playing where the browser cannot share: the page says so, the input ends', async () => {
+  Object.defineProperty(globalThis, 'navigator', { configurable: true, value: { mediaDevices: {} } });
+  const said = [];
+  const input = new LiveInput((text) => said.push(text), 'playing');
+  await input.start();
+  assert.match(said.at(-1), /cannot share a tab's or the system's sound/);
+  assert.equal(input.next(), null);
 });
 
 test('the text screen shows the PC character set', () => {
