@@ -32,24 +32,11 @@ def as_played(levels):
     return b"".join(((b - 128) << 8).to_bytes(2, "little", signed=True) for b in levels)
 
 
-class ListenCase(LiveInputCase):
-    flavour = "pulseaudio"
-
-    @classmethod
-    def setUpClass(cls):
-        if os.environ.get("LUMATREL_PRESENT") == "texture":
-            raise unittest.SkipTest("listening does not depend on the presenting path")
-        if not sound_server.available(cls.flavour):
-            raise AssertionError(f"{cls.flavour} and parec are needed (scripts/install-deps.sh "
-                                 "test)")
-        super().setUpClass()
+class ListenCase(sound_server.OwnServer, LiveInputCase):
+    server_rate = RATE
 
     def setUp(self):
         super().setUp()
-        self.server = sound_server.SoundServer(os.path.join(self.work, "server"), RATE,
-                                               self.flavour)
-        self.addCleanup(self.server.stop)
-        self.server.start()
         self.home = os.path.join(self.work, "home")
         os.mkdir(self.home)
         self.runtime_before = self.runtime_listing()

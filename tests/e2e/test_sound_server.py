@@ -76,31 +76,17 @@ def stretches_missing(heard, content):
     return breaks
 
 
-class SoundServerTest(E2ECase):
+class SoundServerTest(sound_server.OwnServer, E2ECase):
     """The window is found by its title alone (open_window's first_picture=False): a screenshot
     of its first picture keeps the X server busy for up to 30 ms just as the sound starts, and
     the program's presents wait for it meanwhile, a stall the feed's 20 ms ahead does not cover
     (a desktop makes it only while something captures the screen). The picture is other tests'
     to look at."""
     flavour = "pulseaudio"
+    server_rate = RATE
     driver = None  # SDL's audio driver: its choice
-    @classmethod
-    def setUpClass(cls):
-        # The sound takes no part in how the window presents: heard once, on the first pass of
-        # the suite, not again on the GPU path.
-        if os.environ.get("LUMATREL_PRESENT") == "texture":
-            raise unittest.SkipTest("the sound does not depend on the presenting path")
-        if not sound_server.available(cls.flavour):
-            raise AssertionError(f"{cls.flavour} and parec are needed (scripts/install-deps.sh "
-                                 "test)")
-        super().setUpClass()
-
     def setUp(self):
         super().setUp()
-        self.server = sound_server.SoundServer(os.path.join(self.work, "server"), RATE,
-                                               self.flavour)
-        self.addCleanup(self.server.stop)
-        self.server.start()
         self.recording = os.path.join(self.work, "heard.raw")
 
     def play(self, name, content, args="--sound"):
@@ -380,29 +366,15 @@ class SoundServerTest(E2ECase):
         self.assertAlmostEqual((last - first) / WIDE, 1.0, delta=0.01)
 
 
-class InStepTest(E2ECase):
+class InStepTest(sound_server.OwnServer, E2ECase):
     """The picture and its sound together: a step every half second, heard (a sink at 48000
     samples/s, as a desktop's) against the present that first shows it; the median of the
     sound's lag within 20 ms either way at each pace (bench/sound_sync.py prints the figures)."""
     flavour = "pulseaudio"
     SINK_RATE = 48000
+    server_rate = SINK_RATE
     SECONDS = 8
     MOST_LAG_MS = 20
-
-    @classmethod
-    def setUpClass(cls):
-        if os.environ.get("LUMATREL_PRESENT") == "texture":
-            raise unittest.SkipTest("measured once, on the first pass of the suite")
-        if not sound_server.available(cls.flavour):
-            raise AssertionError(f"{cls.flavour} and parec are needed")
-        super().setUpClass()
-
-    def setUp(self):
-        super().setUp()
-        self.server = sound_server.SoundServer(os.path.join(self.work, "server"),
-                                               self.SINK_RATE, self.flavour)
-        self.addCleanup(self.server.stop)
-        self.server.start()
 
     def lags(self, pace):
         content, starts = sync_lag.step_file(pace, self.SECONDS)

@@ -7,6 +7,7 @@ import os
 import shutil
 import signal
 import subprocess
+import unittest
 
 from harness import processes
 
@@ -244,3 +245,27 @@ class SilentServer:
             listener.close()
         for client in self.clients:
             client.close()
+
+
+class OwnServer:
+    """A test case's part: each test with a sound server of its own (`self.server`), of the
+    class's `flavour`, its sink at `server_rate`. Not run again on the GPU presenting pass, which
+    the sound takes no part in."""
+    flavour = "pulseaudio"
+    server_rate = 8000
+
+    @classmethod
+    def setUpClass(cls):
+        if os.environ.get("LUMATREL_PRESENT") == "texture":
+            raise unittest.SkipTest("the sound does not depend on the presenting path")
+        if not available(cls.flavour):
+            raise AssertionError(f"{cls.flavour} and parec are needed (scripts/install-deps.sh "
+                                 "test)")
+        super().setUpClass()
+
+    def setUp(self):
+        super().setUp()
+        self.server = SoundServer(os.path.join(self.work, "server"), self.server_rate,
+                                  self.flavour)
+        self.addCleanup(self.server.stop)
+        self.server.start()
