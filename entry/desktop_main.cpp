@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (*status == kUsageExitCode && HoldReportGiven(argc, argv)) HoldReportUntilKey();
     return *status;
   }
-  const CommandLine& options = std::get<CommandLine>(parsed);
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (options.request == CommandLine::Request::kHelp) return Print(HelpText(), "help");
   if (options.request == CommandLine::Request::kVersion) return Print(VersionText(), "version");
   // A render runs the program on a host of its own, with no terminal and no window, in the

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
   const std::variant<CommandLine, int> parsed = ParseOrComplain(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  const CommandLine& options = std::get<CommandLine>(parsed);
+  const CommandLine& options = *std::get_if<CommandLine>(&parsed);
   if (!options.render) {
     std::fprintf(stderr, "lumatrel-render: started by 'lumatrel --render OUT FILE'; run that\n");
     return kUsageExitCode;
