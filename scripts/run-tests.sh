@@ -109,9 +109,19 @@ round() {  # suites...
 
 echo "== ${#suites[@]} suites side by side (logs in $logs)"
 round "${suites[@]}"
-# The sound against a real server, in real time, with the machine to itself.
-echo "== then alone: $(tests/e2e/run.sh --alone)"
-round "sound server|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-alone tests/e2e/run.sh $(tests/e2e/run.sh --alone)"
+# The sound against a real server, in real time, with the machine to itself; with many cores
+# each such module side by side, every one still with cores to spare.
+alone=$(tests/e2e/run.sh --alone)
+echo "== then alone: $alone"
+if [ "$jobs" -ge 8 ]; then
+  alone_suites=()
+  for module in $alone; do
+    alone_suites+=("${module#test_}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$module tests/e2e/run.sh $module")
+  done
+  round "${alone_suites[@]}"
+else
+  round "sound server|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-alone tests/e2e/run.sh $alone"
+fi
 
 echo "== summary"
 printf '  %s\n' "${summary[@]}"
