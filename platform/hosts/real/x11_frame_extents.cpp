@@ -1,9 +1,13 @@
 #include "platform/hosts/real/x11_frame_extents.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <time.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/hosts/real/x11_property.h"
 
 namespace platform {
 
@@ -11,44 +15,20 @@ namespace {
 
 // The four numbers of _NET_FRAME_EXTENTS, when the manager has set them.
 bool ReadExtents(Display* display, ::Window window, Atom name, FrameExtents* frame) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, window, name, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
-      data != nullptr && type == XA_CARDINAL && format == 32 && count == 4) {
-    const auto* v = reinterpret_cast<const unsigned long*>(data);
-    // A frame wider than a screen is no frame: left out rather than trusted.
-    if (v[0] < 4096 && v[1] < 4096 && v[2] < 4096 && v[3] < 4096) {
-      *frame = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                static_cast<int>(v[3])};
-      found = true;
-    }
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const std::vector<unsigned long> v = Property32(display, window, name, XA_CARDINAL, 4);
+  // A frame wider than a screen is no frame: left out rather than trusted.
+  if (v.size() != 4 || v[0] >= 4096 || v[1] >= 4096 || v[2] >= 4096 || v[3] >= 4096) return false;
+  *frame = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+            static_cast<int>(v[3])};
+  return true;
 }
 
 // Whether the running manager lists `what` in _NET_SUPPORTED.
 bool ManagerSupports(Display* display, Atom what) {
   const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 1024, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == what;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const std::vector<unsigned long> atoms =
+      Property32(display, DefaultRootWindow(display), supported, XA_ATOM, 1024);
+  return std::find(atoms.begin(), atoms.end(), what) != atoms.end();
 }
 
 void SleepMs(int ms) {
@@ -59,14 +39,9 @@ void SleepMs(int ms) {
 }  // namespace
 
 FrameExtents X11FrameExtents(SDL_Window* window, int wait_ms) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
   FrameExtents frame;
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return frame;
-  }
-  Display* display = info.info.x11.display;
-  const ::Window xwindow = info.info.x11.window;
+  const auto [display, xwindow] = X11Of(window);
+  if (display == nullptr) return frame;
   const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
   if (ReadExtents(display, xwindow, extents, &frame)) return frame;
   const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);

@@ -1,42 +1,21 @@
 #include "platform/hosts/real/x11_full_screen.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/hosts/real/x11_property.h"
 
 namespace platform {
 
 namespace {
 
-struct X11Window {
-  Display* display = nullptr;
-  ::Window window = 0;
-};
-
-X11Window X11Of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return {};
-  }
-  return {info.info.x11.display, info.info.x11.window};
-}
-
 // The window named by a WINDOW property, or 0.
 ::Window WindowProperty(Display* display, ::Window of, Atom name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  ::Window found = 0;
-  if (XGetWindowProperty(display, of, name, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data) == Success &&
-      data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
-    found = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const std::vector<unsigned long> named = Property32(display, of, name, XA_WINDOW, 1);
+  return named.size() == 1 ? static_cast<::Window>(named[0]) : 0;
 }
 
 // An EWMH manager names a check window on the root, and the check window names itself.
@@ -50,20 +29,8 @@ bool ManagerRuns(Display* display) {
 bool StateHasFullScreen(Display* display, ::Window window) {
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                         &after, &data) == Success &&
-      data != nullptr && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == full;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const std::vector<unsigned long> atoms = Property32(display, window, state, XA_ATOM, 64);
+  return std::find(atoms.begin(), atoms.end(), full) != atoms.end();
 }
 
 }  // namespace
