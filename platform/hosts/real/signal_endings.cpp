@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/hosts/ending_signals.h"
 #include "platform/hosts/real/event_wait.h"
 #include "platform/hosts/real/fault_note.h"
 #include "platform/hosts/real/terminal.h"
@@ -88,22 +89,11 @@ void OnResize(int) {
   NoteSignal();
 }
 
-// Signals whose default action ends the process, besides those handled on their own.
-constexpr int kEndingSignals[] = {
-    SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGSEGV, SIGUSR1,
-    SIGUSR2,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
 }  // namespace
 
 void InstallSignalEndings() {
   PrepareSignalWake();
+  // SIGALRM and SIGPIPE among them are taken over below.
   for (int sig : kEndingSignals) Handle(sig, EndAsTheSignalWould);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, EndAsTheSignalWould);
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Handle(sig, EndAsBreak);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/hosts/ending_signals.h"
+
 namespace platform {
 
 namespace {
@@ -38,18 +40,6 @@ void Handle(int sig, void (*handler)(int)) {
   sigfillset(&action.sa_mask);
   sigaction(sig, &action, nullptr);
 }
-
-// Signals whose default action ends the process, besides the breaks.
-constexpr int kEndingSignals[] = {
-    SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,    SIGSEGV, SIGUSR1, SIGUSR2,
-    SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
 
 }  // namespace
 
