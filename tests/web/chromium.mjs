@@ -32,7 +32,14 @@ export function check(what, ok, detail = '') {
   console.log(`  ${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : `: ${detail}`}`);
   if (!ok) ++failures;
 }
-export const failed = () => failures;
+// The end of a test: the count of failed checks (and exit status 1), or that all of `what` passed.
+export function report(what) {
+  if (failures > 0) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log(`all ${what} checks passed`);
+}
 
 export const until = (page, fn, arg) => page.waitForFunction(fn, { timeout: 30000, polling: 20 }, arg);
 

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, checkScale, drop, failed, launch, layoutFaults, PROMPT, promptLine, settled, until } from './chromium.mjs';
+import { check, checkScale, drop, launch, layoutFaults, PROMPT, promptLine, report, settled, until } from './chromium.mjs';
 
 const [pageDir, replayTool] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-layout-'));
@@ -289,8 +289,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failed() > 0) {
-  console.log(`${failed()} check(s) failed`);
-  process.exit(1);
-}
-console.log('all layout and input checks passed');
+report('layout and input');

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, failed, launch, until } from './chromium.mjs';
+import { check, launch, report, until } from './chromium.mjs';
 
 const pageDir = resolve(process.argv[2]);
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-listen-'));
@@ -91,8 +91,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failed() > 0) {
-  console.log(`${failed()} check(s) failed`);
-  process.exit(1);
-}
-console.log('all listening checks passed');
+report('listening');

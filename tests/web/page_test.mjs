@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
 import { decodeText } from '../../web/screens.js';
-import { check, drop, failed, launch, until } from './chromium.mjs';
+import { check, drop, launch, report, until } from './chromium.mjs';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
 const { PNG } = require('pngjs');
@@ -468,8 +468,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failed() > 0) {
-  console.log(`${failed()} check(s) failed`);
-  process.exit(1);
-}
-console.log('all page checks passed');
+report('page');

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, failed, launch, until } from './chromium.mjs';
+import { check, launch, report, until } from './chromium.mjs';
 
 const [pageDir] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-web-sound-'));
@@ -97,8 +97,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failed() > 0) {
-  console.log(`${failed()} check(s) failed`);
-  process.exit(1);
-}
-console.log('all sound checks passed');
+report('sound');

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { serve } from '../../web/serve.mjs';
-import { check, checkScale, drop, failed, launch, layoutFaults, PROMPT, promptLine, settled, until } from './chromium.mjs';
+import { check, checkScale, drop, launch, layoutFaults, PROMPT, promptLine, report, settled, until } from './chromium.mjs';
 
 const [pageDir] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'lumatrel-touch-'));
@@ -344,8 +344,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failed() > 0) {
-  console.log(`${failed()} check(s) failed`);
-  process.exit(1);
-}
-console.log('all touch checks passed');
+report('touch');
