@@ -21,18 +21,26 @@ def state(pid):
     return fields[0] if fields else "Z"
 
 
-def sleeps_holding(pid, path):
-    """Whether the process has `path` open and sleeps (waits for it, or for anything)."""
+def _open_files(pid):
+    """(descriptor, what it names) for each of the process's open descriptors; None once the
+    process is gone."""
     try:
         fds = os.listdir(f"/proc/{pid}/fd")
     except OSError:
-        return False
+        return None
+    named = []
     for fd in fds:
         try:
-            if os.readlink(f"/proc/{pid}/fd/{fd}") == path:
-                return state(pid) == "S"
+            named.append((fd, os.readlink(f"/proc/{pid}/fd/{fd}")))
         except OSError:
             continue
+    return named
+
+
+def sleeps_holding(pid, path):
+    """Whether the process has `path` open and sleeps (waits for it, or for anything)."""
+    if any(target == path for _, target in _open_files(pid) or []):
+        return state(pid) == "S"
     return False
 
 
@@ -50,19 +58,10 @@ def waits_for_input(pid):
 
 
 def _socket_inodes(pid):
-    inodes = set()
-    try:
-        fds = os.listdir(f"/proc/{pid}/fd")
-    except OSError:
+    files = _open_files(pid)
+    if files is None:
         return None
-    for fd in fds:
-        try:
-            target = os.readlink(f"/proc/{pid}/fd/{fd}")
-        except OSError:
-            continue
-        if target.startswith("socket:["):
-            inodes.add(int(target[8:-1]))
-    return inodes
+    return {int(target[8:-1]) for _, target in files if target.startswith("socket:[")}
 
 
 def _unix_streams():
@@ -194,15 +193,11 @@ def read_chars(pid):
 
 def file_position(pid, name):
     """Read position of the descriptor the process has open on a file named `name`."""
-    try:
-        fds = os.listdir(f"/proc/{pid}/fd")
-    except OSError:
-        return None
-    for fd in fds:
-        try:
-            if os.readlink(f"/proc/{pid}/fd/{fd}").endswith("/" + name):
+    for fd, target in _open_files(pid) or []:
+        if target.endswith("/" + name):
+            try:
                 with open(f"/proc/{pid}/fdinfo/{fd}") as f:
                     return int(f.readline().split()[1])
-        except OSError:
-            pass
+            except OSError:
+                pass
     return None
