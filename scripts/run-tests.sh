@@ -131,6 +131,8 @@ if [ ${#failed[@]} -gt 0 ]; then
   for i in "${!failed[@]}"; do
     echo "== what failed in ${failed[$i]} (${failed_logs[$i]})"
     awk '/^(FAIL|ERROR): / { print; want = 1; next }
+         /: Failure$/ { print; gtest = 6; next }
+         gtest > 0 { print "    " $0; gtest--; next }
          want && /^[A-Za-z_.]*(Error|Exception|Interrupt|Expired)(:|$)/ { print "    " $0; want = 0 }
          /tests FAILED:$/ { ctest = 1; next }
          ctest && NF == 0 { ctest = 0 }

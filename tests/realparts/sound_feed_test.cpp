@@ -188,8 +188,15 @@ TEST(SoundFeed, ADeviceThatNeverOpensIsGivenUpWithoutWaitingAndF12TriesAgain) {
   // A look that waited on the device would take the whole second.
   EXPECT_LT(longest, 250 * platform::kMs) << "a look at the feed waited on the device";
   EXPECT_EQ(f.pace.pacer().pace(), kFilePace);
-  // The server answers: F12 opens the device.
+  // The server answers: once the worker is through with the device it was stuck opening (a
+  // close that waits for its fade, longer than the patience on a loaded machine), F12 opens it.
   server.Answer();
+  auto& worker = platform::SoundWorker::Get();
+  const int64_t answered = platform::NowNs();
+  while (worker.BusySinceNs() != 0 && platform::NowNs() - answered < 10'000 * platform::kMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(worker.BusySinceNs(), 0) << "the worker is still stuck on the server that answered";
   EXPECT_EQ(f.Toggle(), "playing: sound on");
   EXPECT_TRUE(f.sound.Clocks(platform::NowNs()));
 }

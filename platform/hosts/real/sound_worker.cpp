@@ -1,6 +1,7 @@
 #include "platform/hosts/real/sound_worker.h"
 
 #include <chrono>
+#include <functional>
 
 #include "platform/hosts/real/clock.h"
 #include "platform/pace/pace_ladder.h"
@@ -74,12 +75,27 @@ void SoundWorker::Run() {
   }
 }
 
-void SoundWorker::OpenDevice(int wanted, Done* done) {
+int OpenAtHighestRate(int wanted, const std::function<Opening(int rate)>& open) {
   int rate = wanted;
-  while (!device_->Open(rate, &done->why)) {
-    if (done->why == "no audio device" || rate <= BottomRung()) return;
+  for (;;) {
+    const Opening opening = open(rate);
+    if (opening == Opening::kOpened) break;
+    if (opening == Opening::kNoDevice || rate <= BottomRung()) return 0;
     rate = static_cast<int>(SlowerPace(rate));
   }
+  // A refusal may have been the server's, not the rate's: one starting up (restarted) refuses
+  // every stream until it is ready. The rate wanted is given up only where the server that
+  // took a lower one refuses it too.
+  if (rate == wanted || open(wanted) == Opening::kOpened) return wanted;
+  return open(rate) == Opening::kOpened ? rate : 0;
+}
+
+void SoundWorker::OpenDevice(int wanted, Done* done) {
+  const int rate = OpenAtHighestRate(wanted, [&](int r) {
+    if (device_->Open(r, &done->why)) return Opening::kOpened;
+    return done->why == "no audio device" ? Opening::kNoDevice : Opening::kRefused;
+  });
+  if (rate == 0) return;
   done->open = true;
   done->rate = rate;
   done->why.clear();

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,12 @@
 #include "platform/hosts/real/sound_device.h"
 
 namespace platform {
+
+enum class Opening { kOpened, kRefused, kNoDevice };
+
+// The highest rate from `wanted` down the pace ladder at which `open` opens the device, the
+// device then open at it; 0 where none opens.
+int OpenAtHighestRate(int wanted, const std::function<Opening(int rate)>& open);
 
 class SoundWorker {
  public:
