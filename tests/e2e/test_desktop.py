@@ -14,13 +14,24 @@ from harness.image import Picture
 DESKTOP = (1920, 1080)
 
 
-def full_screen_picture(case, image):
+class Misplaced:
+    """A full-screen screenshot whose picture is not where it belongs, and why."""
+
+    def __init__(self, lines):
+        self.lines = lines
+
+
+def full_screen_picture(image):
     """The picture inside a full-screen screenshot: found as the box of everything not black
     (the screen's corners are light grey, the strip dark grey), which must be the picture and
-    the strip at the largest whole scale at which both fit, centred."""
+    the strip at the largest whole scale at which both fit, centred, in a window the desktop's
+    size; a Misplaced where it is not (as while a burst of F11 is still being answered)."""
+    if (image.width, image.height) != DESKTOP:
+        return Misplaced([f"the window is {image.width}x{image.height}, not the desktop's "
+                          f"{DESKTOP[0]}x{DESKTOP[1]}"])
     box = image.bounding_box()
     if box is None:
-        case.fail_picture(image, ["the full screen is all black"])
+        return Misplaced(["the full screen is all black"])
     x0, y0, x1, y1 = box
     scale = (x1 - x0) // Picture.WIDTH
     want = strip.fit(image.width, image.height)[0]
@@ -32,21 +43,13 @@ def full_screen_picture(case, image):
     if abs(x0 - (image.width - x1)) > 1 or abs(y0 - (image.height - y1)) > 1:
         lines.append(f"picture at ({x0},{y0})-({x1},{y1}) is not centred in "
                      f"{image.width}x{image.height}")
-    if lines:
-        case.fail_picture(image, lines)
-    return Picture(image, scale, x0, y0)
+    return Misplaced(lines) if lines else Picture(image, scale, x0, y0)
 
 
-def centred_picture(image):
-    """Whether the box of everything not black is picture and strip at a whole scale, centred."""
-    box = image.bounding_box()
-    if box is None:
-        return False
-    x0, y0, x1, y1 = box
-    scale = (x1 - x0) // Picture.WIDTH
-    block = (Picture.WIDTH * scale, (Picture.HEIGHT + strip.ROWS) * scale)
-    return (scale > 0 and (x1 - x0, y1 - y0) == block
-            and abs(x0 - (image.width - x1)) <= 1 and abs(y0 - (image.height - y1)) <= 1)
+def full_screen_mismatches(picture):
+    if isinstance(picture, Misplaced):
+        return picture.lines
+    return sharp_layout_mismatches(picture)
 
 
 def sharp_layout_mismatches(picture):
@@ -77,9 +80,8 @@ class LargeDesktopTest(E2ECase):
         window.press(self.x, wid, "F11")
         self.assert_geometry(wid, DESKTOP, "after F11")
         # The picture is drawn again for the new size a moment after it.
-        processes.wait_until(lambda: centred_picture(self.shot(wid, "full-screen")), 5)
-        self.wait_picture(wid, "full-screen", sharp_layout_mismatches,
-                          picture_of=lambda image: full_screen_picture(self, image))
+        self.wait_picture(wid, "full-screen", full_screen_mismatches,
+                          picture_of=full_screen_picture)
 
         window.press(self.x, wid, "F11")
         self.assert_geometry(wid, windowed, "after the second F11")
@@ -124,10 +126,10 @@ class FullScreenBurstTest(E2ECase):
                           f"want {size}")
             label = f"after-{count}-f11"
             if size == DESKTOP:
-                # The picture is drawn again for the new size a moment after it.
-                processes.wait_until(lambda: centred_picture(self.shot(wid, label)), 5)
-                self.wait_picture(wid, label, sharp_layout_mismatches,
-                                  picture_of=lambda image: full_screen_picture(self, image))
+                # The picture is drawn again for the new size a moment after it; the size
+                # may also have been met on the way, the burst still being answered.
+                self.wait_picture(wid, label, full_screen_mismatches,
+                                  picture_of=full_screen_picture)
             else:
                 self.wait_picture(wid, label, sharp_layout_mismatches)
         window.press(self.x, wid, "q")
