@@ -110,13 +110,19 @@ round() {  # suites...
 echo "== ${#suites[@]} suites side by side (logs in $logs)"
 round "${suites[@]}"
 # The sound against a real server, in real time, with the machine to itself; with many cores
-# each such module side by side, every one still with cores to spare.
+# each such module (with more, each of their classes) side by side, every one still with cores
+# to spare: on 15 cores the seven classes take 49 s side by side, the two modules 163 s.
 alone=$(tests/e2e/run.sh --alone)
 echo "== then alone: $alone"
 if [ "$jobs" -ge 8 ]; then
+  parts=$alone
+  if [ "$jobs" -ge 12 ]; then
+    parts=$(tests/e2e/run.sh --alone-classes) || exit 1
+    [ -n "$parts" ] || { echo "no test classes found in $alone" >&2; exit 1; }
+  fi
   alone_suites=()
-  for module in $alone; do
-    alone_suites+=("${module#test_}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$module tests/e2e/run.sh $module")
+  for part in $parts; do
+    alone_suites+=("${part#test_}|LUMATREL_E2E_ARTEFACTS=build/e2e-artifacts-$part tests/e2e/run.sh $part")
   done
   round "${alone_suites[@]}"
 else

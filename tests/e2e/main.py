@@ -51,7 +51,21 @@ def load(names):
     return loader.loadTestsFromNames(names)
 
 
+def classes(names):
+    """The test classes with tests in the modules named, as module.Class."""
+    found = []
+    for suite in unittest.TestLoader().loadTestsFromNames(names):
+        for class_suite in suite:
+            tests = list(class_suite)
+            if tests:
+                found.append(f"{type(tests[0]).__module__}.{type(tests[0]).__name__}")
+    return found
+
+
 def main():
+    if sys.argv[1:2] == ["--list-classes"]:
+        print(" ".join(classes(sys.argv[2:])))
+        return 0
     if not config.BINARY.exists():
         print(f"no program at {config.BINARY}: build it first", file=sys.stderr)
         return 1

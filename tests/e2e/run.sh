@@ -12,7 +12,9 @@ presenting="test_desktop test_small_window test_replay_picture test_live_pipe te
 # The modules that measure sound against a real sound server in real time: they run alone, after
 # the others, so that no suite beside them takes the cores their threads wait for.
 alone="test_sound_server test_listen"
-# --presenting: those tests. --alone: the modules run alone. --shards N: every other module, in N
+# --presenting: those tests. --alone: the modules run alone (--alone-classes: their test classes,
+# module.Class, each with servers of its own and so free to run beside the others). --shards N:
+# every other module, in N
 # lists of about equal time, one a line, for suites side by side (scripts/run-tests.sh): dealt by
 # the times of the last run's shards where build/test-logs has them, else by the committed table
 # (tests/e2e/module_times.txt).
@@ -32,6 +34,11 @@ python=python3
 for candidate in /usr/bin/python3 python3; do
   if "$candidate" -c "import Xlib" 2>/dev/null; then python=$candidate; break; fi
 done
+
+if [ "${1:-}" = --alone-classes ]; then
+  # shellcheck disable=SC2086  # the module names, one word each
+  exec "$python" tests/e2e/main.py --list-classes $alone
+fi
 
 state=$(mktemp -d /tmp/lumatrel-e2e.XXXXXX)
 export LUMATREL_E2E_PIDS="$state/pids"
