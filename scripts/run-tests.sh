@@ -71,7 +71,7 @@ finish() {  # pid status
   echo "== $name: $result in ${took}s"
   cat "${log_of[$pid]}"
   echo "== end of $name"
-  summary+=("$(printf '%-24s %5ss  %s' "$name" "$took" "$result")")
+  summary+=("$(printf '%-34s %5ss  %s' "$name" "$took" "$result")")
   [ "$status" = 0 ] || { failed+=("$name"); failed_logs+=("${log_of[$pid]}"); }
   unset "name_of[$pid]"
   running=$((running - 1))
