@@ -17,7 +17,9 @@ LOST = "lumatrel: lost the display ("
 class DisplayCase(E2ECase):
     def setUp(self):
         super().setUp()
-        self.data_file("sine.bin", sine.samples(4000, 25))
+        # A minute at the default pace: the program still draws, and so still sends the X
+        # server requests, however long a loaded machine takes to open its window.
+        self.data_file("sine.bin", sine.samples(8000 * 60, 25))
 
     def running(self):
         run = self.start()
