@@ -1,6 +1,7 @@
 #include "platform/hosts/real/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -11,7 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "platform/hosts/real/clock.h"
+#include "platform/hosts/real/terminal_answers.h"
 #include "platform/hosts/real/terminal_modes.h"
 
 namespace platform {
@@ -32,6 +36,14 @@ bool g_no_modes = false;                // a plain terminal: none of the fixed m
 // (CR) among them into a line feed.
 int g_typed_ahead = 0;
 bool g_typed_ahead_crnl = false;
+// The user's auto-wrap was off, as the terminal reported at start: off again on the way out.
+volatile sig_atomic_t g_wrap_off_again = 0;
+// The bytes that came with the terminal's answers and are none (keys), still to be read.
+std::string g_held;
+// How long the start waits for the terminal's answers at most: a local terminal answers within
+// a millisecond, one over a network within its round trip. An answer later than this arrives
+// as an unknown sequence, which the key reader takes whole and ignores.
+constexpr int64_t kAnswerWaitNs = 200 * kMs;
 
 // write(2) alone: this runs in signal handlers too.
 void WriteAll(const char* bytes, size_t size) {
@@ -65,13 +77,45 @@ void LeaveModes() {
     WriteAll(kTerminalModes[i].leave, std::strlen(kTerminalModes[i].leave));
   }
   WriteAll(AddedLeaveBytes());
+  if (g_wrap_off_again && !g_no_modes) WriteAll(kWrapOffAgain);
+}
+
+// Asks the terminal what it keeps of the user's (terminal_answers.h), before any mode is
+// entered; the keys read with the answers wait in g_held.
+void AskTheTerminal() {
+  WriteAll(kStartQuestions);
+  std::string arrived;
+  const int64_t until = NowNs() + kAnswerWaitNs;
+  StartAnswers answers;
+  for (;;) {
+    answers = PickStartAnswers(arrived);
+    if (answers.complete) break;
+    const int64_t left = until - NowNs();
+    if (left <= 0) {
+      answers = PickStartAnswers(arrived, true);
+      break;
+    }
+    pollfd look{g_fd, POLLIN, 0};
+    const int ready = ::poll(&look, 1, static_cast<int>((left + kMs - 1) / kMs));
+    if (ready <= 0) continue;  // interrupted, or the time is up
+    char bytes[256];
+    const ssize_t n = ::read(g_fd, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a terminal gone answers nothing more
+      answers = PickStartAnswers(arrived, true);
+      break;
+    }
+    arrived.append(bytes, static_cast<size_t>(n));
+  }
+  g_held = std::move(answers.keys);
+  g_wrap_off_again = answers.wrap == UserWrap::kOff;
 }
 
 // Raw input and output, except that the terminal's interrupt character (Ctrl+C) still raises
 // SIGINT: a break must reach the program even while it is stuck in a display call. The quit and
 // suspend characters are plain keys, and a break flushes nothing. True when the terminal modes
-// were entered now.
-bool ApplyRaw() {
+// were entered now (`enter`: enter them).
+bool ApplyRaw(bool enter = true) {
   termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -84,7 +128,7 @@ bool ApplyRaw() {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(g_fd, TCSANOW, &raw) != 0) return false;
   g_raw = 1;
-  return EnterModes();
+  return enter && EnterModes();
 }
 
 }  // namespace
@@ -104,13 +148,15 @@ bool TerminalOpen() {
     return false;
   }
   std::atexit(TerminalRestore);
-  ApplyRaw();
+  ApplyRaw(false);
   // What waits now was typed under the saved mode; a partial line is readable once it is off.
   int waiting = 0;
   if (ioctl(g_fd, FIONREAD, &waiting) == 0 && waiting > 0) {
     g_typed_ahead = waiting;
     g_typed_ahead_crnl = (g_saved.c_iflag & ICRNL) != 0 && (g_saved.c_iflag & IGNCR) == 0;
   }
+  if (!g_no_modes) AskTheTerminal();
+  EnterModes();
   return true;
 }
 
@@ -152,17 +198,27 @@ void TerminalWrite(std::string_view bytes) {
   WriteAll(bytes.data(), bytes.size());
 }
 
+bool TerminalHoldsKeys() {
+  return !g_held.empty();
+}
+
 int TerminalReadAvailable(unsigned char* buffer, int size) {
-  for (;;) {
-    ssize_t n = ::read(g_fd, buffer, static_cast<size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
+  ssize_t n = 0;
+  if (!g_held.empty()) {
+    n = std::min<ssize_t>(size, static_cast<ssize_t>(g_held.size()));
+    std::memcpy(buffer, g_held.data(), static_cast<size_t>(n));
+    g_held.erase(0, static_cast<size_t>(n));
+  } else {
+    do {
+      n = ::read(g_fd, buffer, static_cast<size_t>(size));
+    } while (n < 0 && errno == EINTR);
     if (n <= 0) return 0;
-    // An Enter typed ahead arrives as Enter, as if the program had read it raw.
-    int ahead = std::min(g_typed_ahead, static_cast<int>(n));
-    if (g_typed_ahead_crnl) std::replace(buffer, buffer + ahead, '\n', '\r');
-    g_typed_ahead -= ahead;
-    return static_cast<int>(n);
   }
+  // An Enter typed ahead arrives as Enter, as if the program had read it raw.
+  int ahead = std::min(g_typed_ahead, static_cast<int>(n));
+  if (g_typed_ahead_crnl) std::replace(buffer, buffer + ahead, '\n', '\r');
+  g_typed_ahead -= ahead;
+  return static_cast<int>(n);
 }
 
 bool TerminalSize(int* rows, int* cols) {

@@ -10,8 +10,9 @@ namespace platform {
 // A plain terminal (plain_terminal.h): none of the fixed terminal modes are sent. Before
 // TerminalOpen.
 void TerminalUseNoModes();
-// Opens /dev/tty, switches it to raw mode and enters the terminal modes (terminal_modes.h);
-// false (with errno set) when there is none.
+// Opens /dev/tty, switches it to raw mode, asks the terminal for the user's settings it reports
+// (terminal_answers.h: a wait of a round trip to it) and enters the terminal modes
+// (terminal_modes.h); false (with errno set) when there is none.
 bool TerminalOpen();
 // Leaves the terminal modes and restores the saved mode; safe to call more than once and from a
 // signal handler.
@@ -30,6 +31,9 @@ void TerminalWrite(std::string_view bytes);
 // before the terminal was taken come as typed: an Enter that the cooked mode turned into a line
 // feed is an Enter (CR) again.
 int TerminalReadAvailable(unsigned char* buffer, int size);
+// Keys that came with the terminal's answers at start and wait to be read: the terminal's
+// descriptor is not readable for them.
+bool TerminalHoldsKeys();
 // The terminal's size in character cells; false when it cannot tell.
 bool TerminalSize(int* rows, int* cols);
 

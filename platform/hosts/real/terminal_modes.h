@@ -27,9 +27,13 @@ inline constexpr TerminalMode kTerminalModes[] = {
     // so a terminal narrower than 80 columns never wraps it onto another row. Saved first and
     // restored after (XTSAVE, XTRESTORE), so a user's own "off" survives where the terminal
     // keeps saved modes (xterm and rxvt do); where it does not, the restore does nothing and the
-    // wrap is on, as terminals start.
+    // wrap is on, as terminals start, unless the terminal reported it off (kWrapOffAgain).
     {"\x1b[?7s\x1b[?7l", "\x1b[?7h\x1b[?7r"},
 };
+
+// After every leave bytes, where the terminal reported the user's auto-wrap off at start
+// (terminal_answers.h): for the terminals that report modes but keep no saved ones.
+inline constexpr std::string_view kWrapOffAgain = "\x1b[?7l";
 
 // Adds a mode of this terminal; false when the fixed room for them is used up (the mode is then
 // not used at all). The room is fixed so that a signal handler reads it without allocating.
