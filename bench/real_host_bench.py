@@ -83,6 +83,7 @@ class Program:
         self.pid, self.fd = pid, fd
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
         self.output = b""
+        self.answered = False
 
     def read_until(self, marker, timeout=10.0):
         """marker: bytes, or a pattern to search for."""
@@ -98,6 +99,11 @@ class Program:
                     self.output += os.read(self.fd, 4096)
                 except OSError:
                     raise RuntimeError("lumatrel ended: " + repr(self.output[-200:]))
+                # Answered as a terminal answers the start's questions: its attributes (DA1),
+                # no mode report (as tmux).
+                if not self.answered and b"\x1b[c" in self.output:
+                    os.write(self.fd, b"\x1b[?1;2c")
+                    self.answered = True
         return now()
 
     def type(self, text):
