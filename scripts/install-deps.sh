@@ -46,6 +46,8 @@ test_pkgs=(
   # npm reaches its registry over TLS
   ca-certificates
   xterm rxvt-unicode fonts-dejavu-core
+  # VTE's terminal, as GNOME's and Xfce's are
+  xfce4-terminal
   # the window under a real Wayland compositor, and under a real X window manager's title bars
   weston
   openbox

@@ -144,7 +144,9 @@ def wrap_mode_query(path):
 
 class XtermWrapModeTest(E2ECase):
     """The user's own auto-wrap mode, off, is off again after the program (which turns it off
-    while it runs and on by itself where the terminal cannot put back a saved mode)."""
+    while it runs): xterm puts back the mode it saved."""
+
+    emulator = "xterm"
 
     def test_wrap_off_stays_off(self):
         work = pathlib.Path(self.work)
@@ -152,7 +154,7 @@ class XtermWrapModeTest(E2ECase):
         # Standard output is a file here: the settings go to the terminal itself.
         user = (f"printf '\\033[?7l' > /dev/tty; {wrap_mode_query(before)}; "
                 f"exec {shlex.quote(str(config.BINARY))}")
-        terminal = functools.partial(emulator.EmulatorTerminal, self.x, "xterm")
+        terminal = functools.partial(emulator.EmulatorTerminal, self.x, self.emulator)
 
         def answer(path):
             return processes.wait_until(
@@ -168,3 +170,10 @@ class XtermWrapModeTest(E2ECase):
         self.assert_exit(run, 2)
         self.assert_terminal_restored(run)
         self.assertEqual(answer(after), b"\x1b[?7;2$y", "the user's wrap mode is not back")
+
+
+class VteWrapModeTest(XtermWrapModeTest):
+    """The same in VTE's terminal (GNOME's, Xfce's), which keeps saved modes too. (For a terminal
+    that keeps none and reports the mode when asked, see test_terminal_answers.)"""
+
+    emulator = "xfce4-terminal"

@@ -1,4 +1,4 @@
-"""A real terminal emulator's window on the X display (xterm, rxvt-unicode), running a shell
+"""A real terminal emulator's window on the X display (xterm, rxvt-unicode, VTE's), running a shell
 command: typed into as a user would, with the keyboard focus on its window (XTEST keys; xterm
 ignores events sent to a window with --window)."""
 
@@ -8,13 +8,17 @@ import subprocess
 
 from harness import config, processes
 
-# What each emulator is started with: 80x25 at the top left, UTF-8 as in a desktop session.
+# What each emulator is started with: 80x25 at the top left, UTF-8 as in a desktop session; last
+# the option after which the command follows.
 EMULATORS = {
-    "xterm": ["xterm", "-geometry", "80x25+0+0", "-title", "emulator"],
-    "urxvt": ["urxvt", "-geometry", "80x25+0+0", "-title", "emulator"],
+    "xterm": ["xterm", "-geometry", "80x25+0+0", "-title", "emulator", "-e"],
+    "urxvt": ["urxvt", "-geometry", "80x25+0+0", "-title", "emulator", "-e"],
     # xterm sending modified F1-F4 as Konsole does: ESC O <modifier> P..S.
     "xterm-ss3": ["xterm", "-xrm", "XTerm*modifyFunctionKeys: 0", "-geometry", "80x25+0+0",
-                  "-title", "emulator"],
+                  "-title", "emulator", "-e"],
+    # VTE's terminal, as GNOME's is.
+    "xfce4-terminal": ["xfce4-terminal", "--disable-server", "--geometry", "80x25+0+0",
+                       "--title", "emulator", "-x"],
 }
 
 
@@ -27,7 +31,7 @@ class EmulatorTerminal:
         env = xserver.env()
         env["LANG"] = env["LC_ALL"] = "C.UTF-8"
         env.pop("TERM", None)  # each sets its own
-        self._proc = processes.start(EMULATORS[emulator] + ["-e", "sh", "-c", command],
+        self._proc = processes.start(EMULATORS[emulator] + ["sh", "-c", command],
                                      cwd=str(cwd), env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wid = processes.wait_until(self._find, config.WAIT)
