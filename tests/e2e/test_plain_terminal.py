@@ -3,10 +3,9 @@ sequence, no mode switch, no cursor move, from the start to the end."""
 
 import os
 import pty
-import select
 import time
 
-from harness import config, sine, window
+from harness import config, pty_read, sine, window
 from harness.case import E2ECase
 from harness.program import BGI_ERROR, PROMPT
 
@@ -30,15 +29,10 @@ class PlainTerminalTest(E2ECase):
         out, sent, ended = b"", False, None
         deadline = time.monotonic() + config.WAIT
         while time.monotonic() < deadline:
-            ready, _, _ = select.select([fd], [], [], 0.1)
-            if ready:
-                try:
-                    chunk = os.read(fd, 4096)
-                except OSError:
-                    chunk = b""
-                if not chunk:
-                    break
-                out += chunk
+            chunk = pty_read.read_some(fd)
+            if chunk is None:
+                break
+            out += chunk
             if not sent and PROMPT.encode() in out:
                 os.write(fd, typed)
                 sent = True
@@ -62,13 +56,7 @@ class PlainTerminalTest(E2ECase):
             self.fail(f"TERM={term}: the program did not end; it wrote {out!r}")
         # What it wrote just before it ended may still wait in the terminal (seen on a busy
         # machine: the prompt read, then the end, and the rest left unread).
-        while select.select([fd], [], [], 0.5)[0]:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
+        while chunk := pty_read.read_some(fd, 0.5):
             out += chunk
         os.close(fd)
         return ended, out

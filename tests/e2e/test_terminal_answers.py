@@ -5,10 +5,9 @@ it as it found it; keys that arrive with the answers still reach the program, in
 import os
 import pty
 import re
-import select
 import time
 
-from harness import config
+from harness import config, pty_read
 from harness.case import E2ECase
 
 QUERY = b"\x1b[?7$p"
@@ -63,14 +62,10 @@ class TerminalAnswersTest(E2ECase):
         deadline = time.monotonic() + config.WAIT
         try:
             while time.monotonic() < deadline:
-                if select.select([fd], [], [], 0.1)[0]:
-                    try:
-                        chunk = os.read(fd, 4096)
-                    except OSError:
-                        chunk = b""
-                    if not chunk:
-                        break
-                    term.take(chunk)
+                chunk = pty_read.read_some(fd)
+                if chunk is None:
+                    break
+                term.take(chunk)
                 if not answered and ATTRIBUTES in term.out:
                     answered = True
                     os.write(fd, (typed if typed_with_the_answers else b"")
