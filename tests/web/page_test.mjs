@@ -326,7 +326,9 @@ try {
     await drop(page, [{ name: CAFE, bytes: SAMPLES }]);
     await until(page, (n) => lumatrel.screen().lines[10].endsWith(`>${n}`), CAFE);
     for (let i = 0; i < 5; ++i) await page.keyboard.press('Backspace');
-    await until(page, () => lumatrel.screen().col === 59).catch(() => {});
+    // The terminal widget draws the screen a frame after the program changed it.
+    await until(page, (want) => document.querySelectorAll('.xterm-rows > div')[10].textContent.trimEnd() === want,
+      pcLines[10].slice(0, -5)).catch(() => {});
     const erased = await promptRow(page);
     check('five Backspaces leave "caf"', erased === pcLines[10].slice(0, -5), JSON.stringify(erased));
     await drop(page, [{ name: '\u65e5\u672c.voc', bytes: SAMPLES }]);
