@@ -11,7 +11,6 @@ import statistics
 import subprocess
 import sys
 import time
-import unittest
 
 from harness import config, processes, sound_server, sync_lag, window
 from harness.case import E2ECase
@@ -413,13 +412,9 @@ class InStepTest(sound_server.OwnServer, E2ECase):
 
 
 class PipeWireInStepTest(InStepTest):
+    """The same through PipeWire, whose resampler at its default quality held a stream at 2000/s
+    some 25 ms longer than one at 8000/s: the program asks it for a shorter filter."""
     flavour = "pipewire"
-
-    # At 2000 samples/s PipeWire's sound comes some 35 ms after the picture: what it holds
-    # beyond the cycle (its resampler's, it seems) is not yet known to the program.
-    @unittest.expectedFailure
-    def test_in_step_at_2000(self):
-        self.check(2000)
 
 
 class PipeWireTest(SoundServerTest):

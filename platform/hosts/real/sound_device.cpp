@@ -11,6 +11,7 @@
 
 #include "platform/hosts/real/clock.h"
 #include "platform/hosts/real/held_standard_error.h"
+#include "platform/hosts/real/sound_server_kind.h"
 
 namespace platform {
 
@@ -58,11 +59,33 @@ Uint16 BufferFor(int rate) {
 // gap. Asked for more, it rides that out; the user's own setting stands.
 constexpr int kServerLatencyMs = 40;
 
+// PipeWire resamples a stream to its graph's rate with a filter whose delay grows with the
+// ratio and the quality, and tells no client of it: at its default quality a stream at 2000/s
+// is heard some 25 ms later than one at 8000/s, which puts the sound out of step with the
+// picture at low paces. A shorter filter keeps them in step (PipeWire's pulse layer takes it
+// from the client's properties; PulseAudio, which resamples as its own setting says, ignores
+// it). The user's own properties stand.
+constexpr const char* kResampling = "resample.quality=2";
+
 // What the server is asked to keep: ours, or the user's own setting.
 int64_t ServerLatencyMs() {
   const char* asked = std::getenv("PULSE_LATENCY_MSEC");
   const long ms = asked != nullptr ? std::strtol(asked, nullptr, 10) : 0;
   return ms > 0 ? ms : kServerLatencyMs;
+}
+
+// What the server holds of the stream beyond the device's buffer. PipeWire's pulse layer keeps
+// what it was asked to, and its graph, run in cycles of a quarter of that (the stream's node
+// latency), plays what it took a cycle later: measured against PulseAudio, some 10 ms more at
+// every pace.
+int64_t ServerHoldsNs() {
+  const int64_t ms = ServerLatencyMs();
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* server = std::getenv("PULSE_SERVER");
+  const bool pipewire = driver != nullptr && std::string_view(driver) == "pulseaudio" &&
+                        server != nullptr && std::string_view(server).rfind("unix:", 0) == 0 &&
+                        ListenerIsPipeWire(server + 5);
+  return (pipewire ? ms + ms / 4 : ms) * 1'000'000;
 }
 
 }  // namespace
@@ -71,6 +94,7 @@ bool SoundDevice::Open(int rate, std::string* why) {
   Close();
   PointPulseAtItsServer();
   ::setenv("PULSE_LATENCY_MSEC", std::to_string(kServerLatencyMs).c_str(), 0);
+  ::setenv("PULSE_PROP", kResampling, 0);
   // Audio libraries (ALSA's above all) write their complaints to standard error.
   HeldStandardError held;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -109,7 +133,7 @@ bool SoundDevice::Open(int rate, std::string* why) {
   }
   rate_ = rate;
   buffer_ = have.samples;
-  server_latency_ns_ = ServerLatencyMs() * 1'000'000;
+  server_latency_ns_ = ServerHoldsNs();
   last_take_ns_.store(NowNs(), std::memory_order_release);
   SDL_PauseAudioDevice(device_, 0);
   return true;

@@ -44,7 +44,8 @@ class SoundDevice {
     const int64_t since = now - cycle_start_ns_.load(std::memory_order_acquire);
     return std::max<int64_t>(0, taken - since * rate_ / 1'000'000'000);
   }
-  // What the sound server keeps of the stream beyond the device's buffer, as asked of it.
+  // What the sound server keeps of the stream beyond the device's buffer: as asked of it, and
+  // PipeWire's graph cycle.
   int64_t ServerLatencyNs() const { return server_latency_ns_; }
   // What it takes from the queue at once: a buffer, or the several a sound server's cycle asks
   // for back to back (the most seen in one cycle since the device opened).

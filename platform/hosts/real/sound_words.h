@@ -17,8 +17,7 @@ inline constexpr std::string_view kSoundLostNote = "sound lost (F12 tries again)
 
 // While sound plays each picture is held back until its sound is heard: the two come within
 // about this much of each other (the median over the steps of bench/sound_sync.py, PulseAudio
-// and PipeWire at paces 2000, 8000 and 64000, single steps up to 25 ms; but PipeWire at 2000,
-// where the sound comes some 35 ms late).
+// and PipeWire at paces 2000, 8000 and 64000, from -12 to +8 ms; single steps up to 28 ms).
 inline constexpr int kPictureAndSoundWithinMs = 10;
 
 }  // namespace platform
