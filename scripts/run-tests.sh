@@ -138,6 +138,7 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "== what failed in ${failed[$i]} (${failed_logs[$i]})"
     awk '/^(FAIL|ERROR): / { print; want = 1; next }
          /: Failure$/ { print; gtest = 6; next }
+         /^ +FAIL / { print; next }
          gtest > 0 { print "    " $0; gtest--; next }
          want && /^[A-Za-z_.]*(Error|Exception|Interrupt|Expired)(:|$)/ { print "    " $0; want = 0 }
          /tests FAILED:$/ { ctest = 1; next }
