@@ -57,6 +57,23 @@ def waits_for_input(pid):
                                      for word in ("poll", "select", "pipe_read"))
 
 
+# poll(2)'s number on x86-64, the one machine kind whose numbers are known here.
+_POLL = 7 if os.uname().machine == "x86_64" else None
+
+
+def waits_for_a_reply(pid):
+    """Whether the process's main thread sleeps in poll(2) on one descriptor with no time limit:
+    as Xlib's connection library waits for a reply of its server (the program's own waits are
+    ppoll with a deadline). False where the system call's number is not known."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return (_POLL is not None and len(fields) >= 4 and fields[0] == str(_POLL)
+            and int(fields[2], 16) == 1 and int(fields[3], 16) in (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF))
+
+
 def _socket_inodes(pid):
     files = _open_files(pid)
     if files is None:

@@ -50,10 +50,13 @@ class BreakWhileTheDisplayHangs(DisplayCase):
                 try:
                     if case == "running":
                         # The program has met the stopped server: its requests wait there
-                        # unread. (Paused, it sleeps and sends nothing: the break is the first
-                        # thing that needs the server.)
+                        # unread, or it waits for the reply to one the server read just
+                        # before it stopped (as a present on the GPU path does). (Paused, it
+                        # sleeps and sends nothing: the break is the first thing that needs
+                        # the server.)
                         self.assertTrue(processes.wait_until(
-                            lambda: procfs.sent_unread_bytes(run.pid()), config.WAIT),
+                            lambda: procfs.sent_unread_bytes(run.pid())
+                            or procfs.waits_for_a_reply(run.pid()), config.WAIT),
                             "the program sent the stopped X server nothing")
                     run.pane.key("C-c")
                     started = time.monotonic()
