@@ -23,21 +23,23 @@ class ForgetfulTerminal:
     XTRESTORE do nothing) and answers the questions it is asked as it is told to."""
 
     def __init__(self, wrap, reports, answers):
-        self.wrap = wrap
+        self.user_wrap = wrap
         self.reports = reports  # DECRQM answered
         self.answers = answers  # DA1 answered (every terminal of the kind does)
         self.out = b""
-        self.seen = 0  # how much of out the modes have been taken from
 
     def take(self, chunk):
         self.out += chunk
-        for numbers, final in MODE.findall(self.out[self.seen:]):
+
+    @property
+    def wrap(self):
+        """The wrap mode after every mode set or reset written so far (one cut short at the
+        end counts once it is whole)."""
+        wrap = self.user_wrap
+        for numbers, final in MODE.findall(self.out):
             if b"7" in numbers.split(b";"):
-                self.wrap = final == b"h"
-        # A sequence cut at the chunk's end is taken once it is whole.
-        last_esc = self.out.rfind(b"\x1b", self.seen)
-        whole = MODE.match(self.out, last_esc) is not None if last_esc >= 0 else True
-        self.seen = len(self.out) if whole or last_esc < 0 else last_esc
+                wrap = final == b"h"
+        return wrap
 
     def replies(self, asked):
         reply = b""

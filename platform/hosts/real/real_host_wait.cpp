@@ -51,10 +51,7 @@ Woken RealHost::WaitForAny(int64_t deadline_ns, int data_fd, int64_t frame_slack
   // on them then, or the wait would end at once, again and again.
   const bool room = KeyBufferHasRoom();
   if (const int64_t esc = terminal_->EscDeadlineNs(); esc != 0 && room) d.NotAfter(esc);
-  // Keys decoded and not yet taken, or read with the terminal's answers at start: there, but
-  // the terminal's descriptor is not readable for them.
-  const bool keys_waiting = terminal_->KeysHeld() || TerminalHoldsKeys();
-  if (keys_waiting && room) d.NotAfter(now);
+  if (terminal_->KeysHeld() && room) d.NotAfter(now);
 
   WaitSources sources;
   sources.terminal_fd = room ? TerminalFd() : -1;
@@ -106,8 +103,7 @@ void RealHost::TakeEvents(const Woken& woken) {
   // Back from a stop, or resized: the terminal may show anything now.
   const bool continued = TerminalTakeContinued();
   if (TakeTerminalResized() || continued) RedrawText();
-  if (woken.terminal || woken.signal || terminal_->KeysHeld() || TerminalHoldsKeys() ||
-      terminal_->EscDeadlineNs() != 0) {
+  if (woken.terminal || woken.signal || terminal_->KeysHeld() || terminal_->EscDeadlineNs() != 0) {
     ReadTerminal();
   }
   if (KeystrokesWaiting() > 0) key_arrived_ = true;

@@ -1,6 +1,5 @@
 #include "platform/hosts/real/sound_server_kind.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

@@ -17,6 +17,11 @@ TerminalReader::TerminalReader(const char* term, Deliver deliver, ByteSource rea
       read_(read ? read : TerminalReadAvailable),
       now_(now ? now : NowNs) {}
 
+bool TerminalReader::KeysHeld() const {
+  return TypingAhead() || decoder_.HasKeys() ||
+         (read_ == TerminalReadAvailable && TerminalHoldsKeys());
+}
+
 void TerminalReader::TypeAhead(std::string_view line) {
   Type(line);
   typed_ahead_.push_back(BiosKeyEvent(PcKey::kEnter, {}));

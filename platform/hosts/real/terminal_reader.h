@@ -31,8 +31,9 @@ class TerminalReader {
   bool TypingAhead() const { return !typed_ahead_.empty(); }
   // Whether keys already taken from the terminal (or typed ahead) wait for room in the keyboard
   // buffer: the terminal has nothing more to say about them, so the host reads again as soon as
-  // the program has taken a key, not when the next one is typed.
-  bool KeysHeld() const { return TypingAhead() || decoder_.HasKeys(); }
+  // the program has taken a key, not when the next one is typed. Bytes the controlling
+  // terminal read with its answers at start count too: its descriptor is not readable for them.
+  bool KeysHeld() const;
   // When a lone Esc counts as Esc, unless more of a sequence comes first (0: none waits).
   int64_t EscDeadlineNs() const { return esc_deadline_ns_; }
   // Takes what has arrived, as far as the keyboard buffer has room.
